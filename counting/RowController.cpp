@@ -1,0 +1,98 @@
+#include "counting/RowController.h"
+
+#include "counting/Clock.h"
+#include "vcl/StandardControls.h"
+
+namespace counting {
+
+namespace {
+
+// Every control of a row takes its place the same way before its own settings.
+template <class T>
+T* PlaceControl(vcl::TWinControl* window, int left, int top) {
+  T* control = new T(window);
+  control->SetTop(top);
+  control->SetLeft(left);
+  control->SetVisible(true);
+  control->SetParent(window);
+  return control;
+}
+
+}  // namespace
+
+TRowController::TRowController(int index, vcl::TWinControl* window, vcl::TNotifyEvent onResetClick,
+                               vcl::TNotifyEvent onRunBoxClick) {
+  const int y = RowPitch * index;
+
+  NameEdit = PlaceControl<vcl::TEdit>(window, 2, y + 1);
+  NameEdit->SetText("");
+  NameEdit->SetWidth(140);
+
+  ResetButton = PlaceControl<vcl::TBitBtn>(window, 145, y + 2);
+  ResetButton->SetWidth(18);
+  ResetButton->SetHeight(18);
+  ResetButton->SetOnClick(std::move(onResetClick));
+  ResetButton->SetCaption("R");
+
+  RunBox = PlaceControl<vcl::TCheckBox>(window, 165, y + 2);
+  RunBox->SetWidth(18);
+  RunBox->SetOnClick(std::move(onRunBoxClick));
+
+  TimeLabel = PlaceControl<vcl::TLabel>(window, 185, y + 4);
+  TimeLabel->SetCaption("00:00:00");
+
+  LastReading = ReadClock();
+  Elapsed = 0;
+}
+
+TRowController::~TRowController() {
+  delete ResetButton;
+  delete RunBox;
+  delete TimeLabel;
+  delete NameEdit;
+}
+
+bool TRowController::OwnsControl(const vcl::TObject* control) const {
+  return control != nullptr &&
+         (control == ResetButton || control == RunBox || control == TimeLabel);
+}
+
+bool TRowController::Running() const {
+  return RunBox->Checked();
+}
+
+void TRowController::AddTimeUpTo(DayValue now) {
+  // Summed in whole milliseconds: adding up millions of small day fractions
+  // as doubles would drift.
+  Elapsed =
+      FromMilliseconds(ToMilliseconds(Elapsed) + ToMilliseconds(now) - ToMilliseconds(LastReading));
+  LastReading = now;
+}
+
+void TRowController::ShowElapsed() {
+  TimeLabel->SetCaption(FormatElapsed(Elapsed));
+}
+
+void TRowController::RunBoxClicked() {
+  if (Running()) {
+    LastReading = ReadClock();
+  } else {
+    AddTimeUpTo(ReadClock());
+    ShowElapsed();
+  }
+}
+
+void TRowController::UpdateTime() {
+  if (Running()) {
+    AddTimeUpTo(ReadClock());
+  }
+  ShowElapsed();
+}
+
+void TRowController::Reset() {
+  Elapsed = 0;
+  LastReading = ReadClock();
+  ShowElapsed();
+}
+
+}  // namespace counting

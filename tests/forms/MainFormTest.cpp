@@ -1,0 +1,181 @@
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include "forms/MainFormFixture.h"
+
+namespace {
+
+using forms::TForm1;
+
+TEST_F(MainFormTest, WindowIsBuiltFromItsDescription) {
+  EXPECT_EQ(form_->Name(), "Form1");
+  EXPECT_EQ(form_->Caption(), "Vantrel");
+  EXPECT_EQ(form_->Width(), 275);
+  EXPECT_EQ(form_->Height(), 126);
+  EXPECT_EQ(form_->BorderStyle(), vcl::TFormBorderStyle::SizeToolWin);
+  EXPECT_EQ(form_->BorderIcons(), (vcl::TBorderIcons{true, true, false}));
+  EXPECT_EQ(form_->FormStyle(), vcl::TFormStyle::StayOnTop);
+  EXPECT_EQ(form_->Position(), vcl::TPosition::ScreenCenter);
+  EXPECT_FALSE(form_->HorzScrollBarVisible());
+  EXPECT_TRUE(form_->VertScrollBarVisible());
+  EXPECT_EQ(form_->Font().Name, "MS Sans Serif");
+  EXPECT_EQ(form_->Font().Height, -11);
+  EXPECT_EQ(form_->PixelsPerInch(), 96);
+  EXPECT_EQ(form_->TextHeight(), 13);
+
+  const Qt::WindowFlags flags = form_->Handle()->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  // An ordinary window, so that taskbars list it and a minimised one comes back.
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+
+  ASSERT_NE(form_->AboutBitBtn, nullptr);
+  EXPECT_EQ(form_->AboutBitBtn->Caption(), "?");
+  EXPECT_EQ(QRect(form_->AboutBitBtn->Left(), form_->AboutBitBtn->Top(),
+                  form_->AboutBitBtn->Width(), form_->AboutBitBtn->Height()),
+            QRect(230, 0, 19, 17));
+  EXPECT_FALSE(form_->AboutBitBtn->TabStop());
+  ASSERT_NE(form_->Timer1, nullptr);
+  EXPECT_EQ(form_->Timer1->Interval(), 1000);
+  EXPECT_TRUE(form_->Timer1->Active());
+}
+
+TEST_F(MainFormTest, ElevenRowsStandTwentyPixelsApartWithoutOverlapping) {
+  ASSERT_EQ(form_->Rows->Count(), TForm1::RowCount);
+  for (int i = 0; i < TForm1::RowCount; ++i) {
+    const counting::TRowController& row = Row(i);
+    const int y = 20 * i;
+    EXPECT_EQ(row.NameEdit->Top(), y + 1);
+    EXPECT_EQ(row.ResetButton->Top(), y + 2);
+    EXPECT_EQ(row.RunBox->Top(), y + 2);
+    EXPECT_EQ(row.TimeLabel->Top(), y + 4);
+    for (const vcl::TControl* control :
+         {static_cast<vcl::TControl*>(row.NameEdit), static_cast<vcl::TControl*>(row.ResetButton),
+          static_cast<vcl::TControl*>(row.RunBox), static_cast<vcl::TControl*>(row.TimeLabel)}) {
+      EXPECT_LE(control->Top() + control->Height(), y + 20) << "row " << i;
+      EXPECT_EQ(control->Handle()->geometry(),
+                QRect(control->Left(), control->Top(), control->Width(), control->Height()));
+    }
+    EXPECT_EQ(row.TimeLabel->Caption(), "00:00:00");
+    EXPECT_FALSE(row.RunBox->Checked());
+  }
+  // Row 0's time stays clear of the "?" button.
+  EXPECT_LE(Row(0).TimeLabel->Left() + Row(0).TimeLabel->Width(), form_->AboutBitBtn->Left());
+}
+
+TEST_F(MainFormTest, OpensCentredWithAVerticalScrollBarOnly) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form_->Left(), screen.x() + (screen.width() - 275) / 2);
+  EXPECT_EQ(form_->Top(), screen.y() + (screen.height() - 126) / 2);
+  QScrollArea* area = form_->Handle()->findChild<QScrollArea*>();
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);  // row 0 at the top
+
+  // Enlarged, it shows every row and still no horizontal bar; shrunk, still none.
+  form_->SetBounds(form_->Left(), form_->Top(), 600, 400);
+  QCoreApplication::sendPostedEvents();  // the scroll area settles on posted events
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area->viewport()->rect().contains(Row(10).TimeLabel->Handle()->geometry()));
+  form_->SetBounds(form_->Left(), form_->Top(), 60, 40);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+}
+
+class RowClicks : public MainFormTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RowClicks, AClickOnARowsButtonsChangesOnlyThatRow) {
+  const int clicked = GetParam();
+  const int other = (clicked + 4) % TForm1::RowCount;
+  QTest::mouseClick(Row(other).RunBox->Handle(), Qt::LeftButton);
+  QTest::mouseClick(Row(clicked).RunBox->Handle(), Qt::LeftButton);
+  TickAfter(2000);
+  for (int i = 0; i < TForm1::RowCount; ++i) {
+    const bool running = i == clicked || i == other;
+    EXPECT_EQ(Row(i).RunBox->Checked(), running) << "row " << i;
+    EXPECT_EQ(Shown(i), running ? "00:00:02" : "00:00:00") << "row " << i;
+  }
+  QTest::mouseClick(Row(clicked).ResetButton->Handle(), Qt::LeftButton);
+  EXPECT_EQ(Shown(clicked), "00:00:00");
+  EXPECT_EQ(Shown(other), "00:00:02");
+  EXPECT_TRUE(Row(clicked).RunBox->Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(TopMiddleAndScrolledOut, RowClicks, ::testing::Values(0, 5, 10));
+
+TEST_F(MainFormTest, SpaceOnAFocusedRunBoxStartsAndStopsItsRow) {
+  Row(2).RunBox->SetFocus();
+  QTest::keyClick(Row(2).RunBox->Handle(), Qt::Key_Space);
+  EXPECT_TRUE(Row(2).RunBox->Checked());
+  TickAfter(1000);
+  clock_.Advance(500);
+  QTest::keyClick(Row(2).RunBox->Handle(), Qt::Key_Space);
+  EXPECT_FALSE(Row(2).RunBox->Checked());
+  EXPECT_EQ(counting::ToMilliseconds(Row(2).Elapsed), 1500);
+}
+
+TEST_F(MainFormTest, RowsRunIndependently) {
+  QTest::mouseClick(Row(1).RunBox->Handle(), Qt::LeftButton);
+  clock_.Advance(1500);
+  QTest::mouseClick(Row(3).RunBox->Handle(), Qt::LeftButton);
+  TickAfter(1500);
+  EXPECT_EQ(Shown(1), "00:00:03");
+  EXPECT_EQ(Shown(3), "00:00:01");
+  QTest::mouseClick(Row(1).RunBox->Handle(), Qt::LeftButton);
+  TickAfter(10'000);
+  EXPECT_EQ(Shown(1), "00:00:03");
+  EXPECT_EQ(Shown(3), "00:00:11");
+}
+
+TEST_F(MainFormTest, ASenderThatBelongsToNoRowChangesNothing) {
+  QTest::mouseClick(Row(0).RunBox->Handle(), Qt::LeftButton);
+  TickAfter(3000);
+  vcl::TObject* strangers[] = {nullptr, form_.get(), form_->AboutBitBtn, form_->Timer1,
+                               Row(0).NameEdit};
+  for (vcl::TObject* stranger : strangers) {
+    form_->CheckBox1Click(stranger);
+    form_->BitBtn1Click(stranger);
+  }
+  // Clicks on a name box or a time label are no row actions either.
+  QTest::mouseClick(Row(0).NameEdit->Handle(), Qt::LeftButton);
+  QTest::mouseClick(Row(0).TimeLabel->Handle(), Qt::LeftButton);
+  EXPECT_EQ(counting::ToMilliseconds(Row(0).Elapsed), 3000);
+  EXPECT_TRUE(Row(0).RunBox->Checked());
+  for (int i = 1; i < TForm1::RowCount; ++i) {
+    EXPECT_EQ(Row(i).Elapsed, 0.0);
+  }
+}
+
+TEST_F(MainFormTest, TabGoesThroughARowAndDownTheRowsButNeverToTheHelpButton) {
+  form_->Handle()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Handle()));
+  Row(0).NameEdit->SetFocus();
+  std::vector<QWidget*> expected;
+  for (int i = 0; i < TForm1::RowCount; ++i) {
+    expected.insert(expected.end(), {Row(i).NameEdit->Handle(), Row(i).ResetButton->Handle(),
+                                     Row(i).RunBox->Handle()});
+  }
+  std::vector<QWidget*> visited{QApplication::focusWidget()};
+  for (std::size_t i = 1; i < expected.size() + 1; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  // After the last run box, Tab comes round to the first name box.
+  expected.push_back(Row(0).NameEdit->Handle());
+  EXPECT_EQ(visited, expected);
+}
+
+TEST_F(MainFormTest, TimerTicksEveryRowStoppedOnesIncluded) {
+  Row(7).Elapsed = counting::FromMilliseconds(65'000);  // shown only on the next tick
+  Tick();
+  EXPECT_EQ(Shown(7), "00:01:05");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "vcl/Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+#include "vcl/DisplayCheck.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::string BaseName(const char* path) {
+  const std::string text = path != nullptr ? path : "";
+  const auto slash = text.find_last_of('/');
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr), argc_(argc), argv_(argv), title_(BaseName(argc > 0 ? argv[0] : "")) {
+  if (title_.empty()) {
+    title_ = "application";
+  }
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  // Forms go while Qt is still up; Qt goes last.
+  DestroyComponents();
+  qtApplication_.reset();
+  Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (qtApplication_ != nullptr) {
+    return;
+  }
+  const std::string platform = ChoosePlatform();
+  const std::string previous = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  if (!platform.empty()) {
+    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  }
+  qtApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  if (!platform.empty()) {
+    // Only this process was meant to see the choice.
+    if (previous.empty()) {
+      ::unsetenv("QT_QPA_PLATFORM");
+    } else {
+      ::setenv("QT_QPA_PLATFORM", previous.c_str(), 1);
+    }
+  }
+  // The program decides when it ends: when its main form closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::Run() {
+  if (mainForm_ == nullptr || terminated_) {
+    return;
+  }
+  mainForm_->Show();
+  if (!terminated_) {
+    QApplication::exec();
+  }
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (qtApplication_ != nullptr) {
+    QCoreApplication::quit();
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.what());
+  std::fflush(stderr);
+  if (qtApplication_ != nullptr && QGuiApplication::platformName() != "offscreen") {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(error.what()), QMessageBox::Ok);
+    // The main form stays on top; its error box must not hide behind it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+  }
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& error) noexcept {
+  try {
+    if (OnException) {
+      OnException(Sender, error);
+    } else {
+      ShowException(error);
+    }
+  } catch (...) {
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.what());
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,401 @@
+#include "vcl/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "vcl/Application.h"
+#include "vcl/EventDispatch.h"
+#include "vcl/Exception.h"
+#include "vcl/FontMapping.h"
+
+namespace vcl {
+
+// The top-level widget of a form: it passes what the window system does to
+// the window (close requests, Esc, moves, resizes, framing) on to its form.
+class FormWindow final : public QWidget {
+ public:
+  explicit FormWindow(TForm& form) : form_(form) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (form_.scrollArea_ != nullptr) {
+      form_.scrollArea_->setGeometry(rect());
+    }
+    form_.WindowGeometryChanged();
+  }
+
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    form_.WindowGeometryChanged();
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    form_.WindowGeometryChanged();
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    // The form decides: end the program, end a modal loop, or hide.
+    event->ignore();
+    RaiseEvent([this](TObject*) { form_.CloseRequested(); }, &form_);
+  }
+
+  bool focusNextPrevChild(bool next) override { return form_.MoveFocus(next); }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      form_.PressCancelButton();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+ private:
+  TForm& form_;
+};
+
+namespace {
+
+// Finds the first visible, enabled cancel button among a control's children.
+TButton* FindCancelButton(const TWinControl& container) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* control = container.Controls(i);
+    if (!control->Visible() || !control->Enabled()) {
+      continue;
+    }
+    if (auto* button = dynamic_cast<TButton*>(control); button != nullptr && button->Cancel()) {
+      return button;
+    }
+    if (auto* inner = dynamic_cast<TWinControl*>(control)) {
+      if (TButton* found = FindCancelButton(*inner)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* AOwner)
+    : TWinControl(AOwner, new FormWindow(*this), 320, 240, true, false),
+      window_(static_cast<FormWindow*>(Handle())),
+      scrollArea_(new QScrollArea(window_)),
+      client_(new QWidget) {
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setWidgetResizable(true);
+  scrollArea_->setWidget(client_);  // the scroll area owns the client widget
+  scrollArea_->setGeometry(window_->rect());
+  // The client area takes part in keyboard focus only through its controls.
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
+  window_->setFocusPolicy(Qt::NoFocus);
+  ApplyWindowFlags();
+  ApplyScrollBars();
+  window_->setFont(ToQFont(Font()));
+}
+
+TForm::~TForm() {
+  if (modalLoop_ != nullptr) {
+    modalLoop_->exit();
+  }
+  // Children go while their widgets' Qt parent still exists.
+  DestroyComponents();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  if (caption == caption_) {
+    return;
+  }
+  caption_ = caption;
+  window_->setWindowTitle(QString::fromStdString(caption_));
+}
+
+int TForm::ClientWidth() const {
+  return std::max(0, Width() - frameLeft_ - frameRight_);
+}
+
+int TForm::ClientHeight() const {
+  return std::max(0, Height() - frameTop_ - frameBottom_);
+}
+
+void TForm::SetClientWidth(int value) {
+  TControl::SetBounds(Left(), Top(), std::max(0, value) + frameLeft_ + frameRight_, Height());
+  keepClientWidth_ = true;
+}
+
+void TForm::SetClientHeight(int value) {
+  TControl::SetBounds(Left(), Top(), Width(), std::max(0, value) + frameTop_ + frameBottom_);
+  keepClientHeight_ = true;
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  if (width != Width()) {
+    keepClientWidth_ = false;
+  }
+  if (height != Height()) {
+    keepClientHeight_ = false;
+  }
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+  borderStyle_ = value;
+  ApplyWindowFlags();
+  ApplyFixedSize();
+}
+
+void TForm::SetBorderIcons(TBorderIcons value) {
+  borderIcons_ = value;
+  ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle value) {
+  formStyle_ = value;
+  ApplyWindowFlags();
+}
+
+void TForm::SetHorzScrollBarVisible(bool value) {
+  horzScrollBarVisible_ = value;
+  ApplyScrollBars();
+}
+
+void TForm::SetVertScrollBarVisible(bool value) {
+  vertScrollBarVisible_ = value;
+  ApplyScrollBars();
+}
+
+void TForm::ApplyWindowFlags() {
+  // Every form is an ordinary top-level window, never a utility one: taskbars
+  // and window switchers skip utility windows, and a minimised one would be
+  // lost.
+  Qt::WindowFlags flags =
+      borderStyle_ == TFormBorderStyle::Dialog ? Qt::WindowFlags(Qt::Dialog) : Qt::Window;
+  if (borderStyle_ == TFormBorderStyle::None) {
+    flags |= Qt::FramelessWindowHint;
+  } else {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (borderIcons_.SystemMenu) {
+      flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      const bool dialogLike = borderStyle_ == TFormBorderStyle::Dialog;
+      if (borderIcons_.Minimize && !dialogLike) {
+        flags |= Qt::WindowMinimizeButtonHint;
+      }
+      const bool sizeable = borderStyle_ == TFormBorderStyle::Sizeable;
+      if (borderIcons_.Maximize && sizeable) {
+        flags |= Qt::WindowMaximizeButtonHint;
+      }
+    }
+  }
+  if (formStyle_ == TFormStyle::StayOnTop) {
+    flags |= Qt::WindowStaysOnTopHint;
+  }
+  if (flags == window_->windowFlags()) {
+    return;
+  }
+  const bool wasVisible = window_->isVisible();
+  window_->setWindowFlags(flags);  // hides the window
+  if (wasVisible) {
+    window_->show();
+  }
+}
+
+void TForm::ApplyScrollBars() {
+  scrollArea_->setHorizontalScrollBarPolicy(horzScrollBarVisible_ ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
+  scrollArea_->setVerticalScrollBarPolicy(vertScrollBarVisible_ ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
+  ControlsChanged();
+}
+
+void TForm::ApplyFixedSize() {
+  const bool fixed = borderStyle_ == TFormBorderStyle::Single ||
+                     borderStyle_ == TFormBorderStyle::Dialog ||
+                     borderStyle_ == TFormBorderStyle::ToolWindow;
+  if (fixed) {
+    window_->setFixedSize(ClientWidth(), ClientHeight());
+  } else {
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+QWidget* TForm::ClientHandle() const {
+  return client_;
+}
+
+void TForm::ApplyBounds() {
+  adjusting_ = true;
+  ApplyFixedSize();
+  window_->resize(ClientWidth(), ClientHeight());
+  // A window's position is that of its frame.
+  if (QWindow* handle = window_->windowHandle(); handle != nullptr && window_->isVisible()) {
+    handle->setFramePosition(QPoint(Left(), Top()));
+  } else {
+    window_->move(Left(), Top());
+  }
+  adjusting_ = false;
+}
+
+void TForm::ApplyVisible() {
+  if (Visible()) {
+    if (position_ == TPosition::ScreenCenter && !placed_) {
+      CentreOnScreen();
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+  } else {
+    window_->hide();
+  }
+}
+
+void TForm::ControlsChanged() {
+  // The scroll range reaches the bottom (and, when allowed, the right edge) of
+  // the lowest visible control, as far as a scroll bar may show.
+  int right = 0;
+  int bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* control = Controls(i);
+    if (control->Visible()) {
+      right = std::max(right, control->Left() + control->Width());
+      bottom = std::max(bottom, control->Top() + control->Height());
+    }
+  }
+  client_->setMinimumSize(horzScrollBarVisible_ ? right : 0, vertScrollBarVisible_ ? bottom : 0);
+}
+
+void TForm::CentreOnScreen() {
+  QScreen* screen =
+      window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  TControl::SetBounds(area.x() + (area.width() - Width()) / 2,
+                      area.y() + (area.height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::WindowGeometryChanged() {
+  if (adjusting_ || !window_->isVisible()) {
+    return;
+  }
+  const QWindow* handle = window_->windowHandle();
+  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+  if (frame.left() != frameLeft_ || frame.top() != frameTop_ || frame.right() != frameRight_ ||
+      frame.bottom() != frameBottom_) {
+    // The window manager has framed the window. The frame comes out of the
+    // designed outer size (or adds to a designed inner size), and a centred
+    // window is centred again with it.
+    const int clientWidth = ClientWidth();
+    const int clientHeight = ClientHeight();
+    frameLeft_ = frame.left();
+    frameTop_ = frame.top();
+    frameRight_ = frame.right();
+    frameBottom_ = frame.bottom();
+    const int width = keepClientWidth_ ? clientWidth + frameLeft_ + frameRight_ : Width();
+    const int height = keepClientHeight_ ? clientHeight + frameTop_ + frameBottom_ : Height();
+    AdoptBounds(Left(), Top(), width, height);
+    if (position_ == TPosition::ScreenCenter && !placed_) {
+      CentreOnScreen();
+    }
+    ApplyBounds();
+    placed_ = true;
+    return;
+  }
+  const QRect inner = window_->geometry();
+  AdoptBounds(inner.x() - frameLeft_, inner.y() - frameTop_,
+              inner.width() + frameLeft_ + frameRight_, inner.height() + frameTop_ + frameBottom_);
+}
+
+void TForm::Show() {
+  SetVisible(true);
+}
+
+void TForm::Hide() {
+  SetVisible(false);
+}
+
+void TForm::Close() {
+  if (modalLoop_ != nullptr) {
+    SetModalResult(mrCancel);
+  } else if (Application != nullptr && Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::CloseRequested() {
+  Close();
+}
+
+bool TForm::MoveFocus(bool forward) {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(stops);
+  if (stops.empty()) {
+    return false;
+  }
+  const QWidget* focused = QApplication::focusWidget();
+  const auto current = std::find_if(stops.begin(), stops.end(), [focused](TWinControl* control) {
+    return control->Handle() == focused;
+  });
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  std::ptrdiff_t index = current - stops.begin();
+  if (current == stops.end()) {
+    index = forward ? count - 1 : 0;  // from outside, Tab lands on the first
+  }
+  index = (index + (forward ? 1 : count - 1)) % count;
+  stops[static_cast<std::size_t>(index)]->Handle()->setFocus(forward ? Qt::TabFocusReason
+                                                                     : Qt::BacktabFocusReason);
+  return true;
+}
+
+void TForm::PressCancelButton() {
+  if (TButton* button = FindCancelButton(*this)) {
+    button->Click();
+  }
+}
+
+void TForm::SetModalResult(int value) {
+  modalResult_ = value;
+  if (modalResult_ != mrNone && modalLoop_ != nullptr) {
+    modalLoop_->exit();
+  }
+}
+
+int TForm::ShowModal() {
+  if (Visible() || modalLoop_ != nullptr) {
+    throw Exception("Cannot make a visible window modal");
+  }
+  modalResult_ = mrNone;
+  window_->setWindowModality(Qt::ApplicationModal);
+  if (Application != nullptr && Application->MainForm() != nullptr &&
+      Application->MainForm() != this) {
+    // Lets the window manager keep the dialog above the window it belongs to.
+    window_->winId();
+    window_->windowHandle()->setTransientParent(Application->MainForm()->Handle()->windowHandle());
+  }
+  Show();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  if (modalResult_ == mrNone) {
+    loop.exec(QEventLoop::DialogExec);
+  }
+  modalLoop_ = nullptr;
+  Hide();
+  window_->setWindowModality(Qt::NonModal);
+  return modalResult_;
+}
+
+}  // namespace vcl

@@ -1,0 +1,47 @@
+#pragma once
+// An ordered list of pointers. It does not own what it points to: whoever
+// fills it destroys the items, as with the platform's pointer list.
+
+#include <cstddef>
+#include <vector>
+
+#include "vcl/Exception.h"
+
+namespace vcl {
+
+template <class T>
+class TList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+
+  T* Items(int index) const {
+    if (index < 0 || index >= Count()) {
+      throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    return items_[static_cast<std::size_t>(index)];
+  }
+
+  int Add(T* item) {
+    items_.push_back(item);
+    return Count() - 1;
+  }
+
+  int IndexOf(const T* item) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == item) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
+
+  void Clear() { items_.clear(); }
+
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<T*> items_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,130 @@
+#include "vcl/StandardControls.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "vcl/EventDispatch.h"
+#include "vcl/Form.h"
+
+namespace vcl {
+
+namespace {
+
+// Heights chosen so that rows 20 px apart never overlap: an edit box at
+// y + 1 ends at y + 20, where the next row begins.
+constexpr int kEditWidth = 121;
+constexpr int kEditHeight = 19;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kCheckBoxWidth = 97;
+constexpr int kCheckBoxHeight = 17;
+
+QString ToQString(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// A check box that answers a click anywhere in its bounds, as the classic
+// control does; Qt's answers only on the box and its caption, which leaves
+// most of a caption-less box dead.
+class WholeAreaCheckBox final : public QCheckBox {
+ protected:
+  bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+};
+
+}  // namespace
+
+TEdit::TEdit(TComponent* AOwner)
+    : TWinControl(AOwner, new QLineEdit, kEditWidth, kEditHeight, true),
+      edit_(static_cast<QLineEdit*>(Handle())) {}
+
+std::string TEdit::Text() const {
+  return edit_->text().toStdString();
+}
+
+void TEdit::SetText(const std::string& text) {
+  const QString value = ToQString(text);
+  if (value != edit_->text()) {
+    edit_->setText(value);
+  }
+}
+
+TButton::TButton(TComponent* AOwner)
+    : TWinControl(AOwner, new QPushButton, kButtonWidth, kButtonHeight, true),
+      button_(static_cast<QPushButton*>(Handle())) {
+  button_->setAutoDefault(false);
+  QObject::connect(button_, &QPushButton::clicked, [this] { Click(); });
+}
+
+void TButton::SetCaption(const std::string& caption) {
+  if (caption == caption_) {
+    return;
+  }
+  caption_ = caption;
+  button_->setText(ToQString(caption_));
+}
+
+void TButton::Click() {
+  if (modalResult_ != mrNone) {
+    if (TForm* form = ParentForm()) {
+      form->SetModalResult(modalResult_);
+    }
+  }
+  TControl::Click();
+}
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+TCheckBox::TCheckBox(TComponent* AOwner)
+    : TWinControl(AOwner, new WholeAreaCheckBox, kCheckBoxWidth, kCheckBoxHeight, true),
+      box_(static_cast<QCheckBox*>(Handle())) {
+  // clicked() comes only from the user (mouse or Space), after the state changed.
+  QObject::connect(box_, &QCheckBox::clicked, [this] { Click(); });
+}
+
+bool TCheckBox::Checked() const {
+  return box_->isChecked();
+}
+
+void TCheckBox::SetChecked(bool value) {
+  box_->setChecked(value);
+}
+
+TLabel::TLabel(TComponent* AOwner)
+    : TControl(AOwner, new QLabel, 0, 0), label_(static_cast<QLabel*>(Handle())) {
+  label_->setTextFormat(Qt::PlainText);
+  FitToText();
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  if (caption == caption_) {
+    return;
+  }
+  caption_ = caption;
+  label_->setText(ToQString(caption_));
+  FitToText();
+}
+
+void TLabel::SetAutoSize(bool value) {
+  autoSize_ = value;
+  FitToText();
+}
+
+void TLabel::ApplyBounds() {
+  TControl::ApplyBounds();
+  FitToText();
+}
+
+void TLabel::FitToText() {
+  if (!autoSize_) {
+    return;
+  }
+  const QSize size = label_->sizeHint();
+  if (size.width() != Width() || size.height() != Height()) {
+    label_->setGeometry(Left(), Top(), size.width(), size.height());
+    AdoptBounds(Left(), Top(), size.width(), size.height());
+  }
+}
+
+}  // namespace vcl
