@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "vcl/DisplayCheck.h"
 
 namespace vcl {
@@ -17,6 +19,22 @@ std::string BaseName(const char* path) {
   const std::string text = path != nullptr ? path : "";
   const auto slash = text.find_last_of('/');
   return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// Without a session bus address, Qt's D-Bus use lets libdbus "autolaunch" a
+// bus daemon of its own, which outlives the program. Point it at the user's
+// bus where one exists, and at nothing otherwise.
+void KeepDBusFromAutolaunching() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+    return;
+  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string userBus = runtime != nullptr ? std::string(runtime) + "/bus" : "";
+  if (!userBus.empty() && ::access(userBus.c_str(), R_OK | W_OK) == 0) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + userBus).c_str(), 1);
+  } else {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
 }
 
 }  // namespace
@@ -41,6 +59,7 @@ void TApplication::Initialize() {
     return;
   }
   const std::string platform = ChoosePlatform();
+  KeepDBusFromAutolaunching();
   const std::string previous = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
   if (!platform.empty()) {
     ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);

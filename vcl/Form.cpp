@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -42,6 +43,11 @@ class FormWindow final : public QWidget {
   void showEvent(QShowEvent* event) override {
     QWidget::showEvent(event);
     form_.WindowGeometryChanged();
+    // A window manager may frame the window without moving or resizing its
+    // inner area, which tells Qt nothing; look again while it settles.
+    for (const int milliseconds : {25, 75, 150, 300, 600, 1200}) {
+      QTimer::singleShot(milliseconds, this, [this] { form_.WindowGeometryChanged(); });
+    }
   }
 
   void closeEvent(QCloseEvent* event) override {

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "vcl/Application.h"
 
 namespace {
@@ -26,9 +28,19 @@ void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt wants a private runtime folder, and says so on every run without one.
+  char runtime[] = "/tmp/vantrel-tests-XXXXXX";
+  const bool madeRuntime = std::getenv("XDG_RUNTIME_DIR") == nullptr && ::mkdtemp(runtime);
+  if (madeRuntime) {
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+  }
   ::testing::InitGoogleTest(&argc, argv);
   vcl::TApplication application(argc, argv);
   application.Initialize();
   standardHandler = qInstallMessageHandler(QuietOffscreenNotices);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (madeRuntime) {
+    ::rmdir(runtime);
+  }
+  return result;
 }

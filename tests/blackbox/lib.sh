@@ -1,0 +1,144 @@
+# Helpers for black-box tests of the built program: a private X server with
+# a real window manager, the program started and stopped by PID, nothing
+# left running afterwards. Source it; call start_desktop first.
+
+set -euo pipefail
+
+pids=()
+workdir=$(mktemp -d)
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Starts Xvfb on a free display, and openbox on it.
+start_desktop() {
+  local fifo=$workdir/displayfd
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  pids+=($!)
+  local number
+  read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+  export XDG_RUNTIME_DIR=$workdir/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+    fail "openbox did not manage the screen"
+  start_session_bus
+}
+
+# Starts a private session bus for this test, as a desktop session has one.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$workdir/bus" >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for 10 test -s "$workdir/bus" || fail "dbus-daemon did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$workdir/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts the program with the given arguments; sets app_pid.
+start_program() {
+  "$program" "$@" >"$workdir/stdout" 2>"$workdir/stderr" &
+  app_pid=$!
+  pids+=("$app_pid")
+}
+
+# The visible window whose title is exactly $1; prints its id.
+find_window() {
+  { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n 1
+}
+
+# Waits for a window titled $1 to map; sets window.
+wait_for_window() {
+  window=""
+  local deadline=$((SECONDS + 15))
+  while [[ -z "$window" ]]; do
+    ((SECONDS < deadline)) || fail "no window titled '$1' appeared"
+    sleep 0.1
+    window=$(find_window "$1")
+  done
+}
+
+# Sets left, top, width, height to the outer bounds of window $1, frame
+# included.
+outer_geometry() {
+  local info extents
+  info=$(xwininfo -id "$1")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  local fl fr ft fb
+  IFS=, read -r fl fr ft fb <<<"${extents:-0,0,0,0}"
+  local x y w h
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  left=$((x - fl))
+  top=$((y - ft))
+  width=$((w + fl + fr))
+  height=$((h + ft + fb))
+}
+
+screen_size() {
+  local info
+  info=$(xwininfo -root)
+  screen_width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  screen_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Whether window $1 is centred on the screen, to a pixel.
+is_centred() {
+  outer_geometry "$1"
+  screen_size
+  local dx=$((2 * left + width - screen_width))
+  local dy=$((2 * top + height - screen_height))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+
+has_outer_size() {
+  outer_geometry "$1"
+  [[ $width -eq $2 && $height -eq $3 ]]
+}
+
+# A fingerprint of the pixels in a rectangle of window $1 (client coordinates).
+pixels() {
+  import -window "$1" -crop "$2" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Waits for the program to end; sets status.
+wait_for_exit() {
+  local seconds=$1
+  local deadline=$((SECONDS + seconds))
+  while kill -0 "$app_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end within $seconds s"
+    sleep 0.1
+  done
+  status=0
+  wait "$app_pid" || status=$?
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Black-box tests of the built program. Usage: run.sh CASE PROGRAM
+# Each case runs on its own private X server and leaves nothing running.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+case_name=$1
+program=$2
+source "$here/lib.sh"
+
+# Waits until the main window has mapped and taken its final frame and place.
+wait_for_main_window() {
+  wait_for_window Vantrel
+  wait_for 5 has_outer_size "$window" 275 126 ||
+    fail "outer size is ${width}x${height}, not 275x126"
+  wait_for 5 is_centred "$window" || fail "not centred: at $left,$top, ${width}x${height}"
+}
+
+# Rows are 20 px apart; a row's run box and time label, in client coordinates.
+run_box_point() { echo "174 $((20 * $1 + 10))"; }
+time_label_rect() { echo "44x12+185+$((20 * $1 + 4))"; }
+# Whether row $1's time label no longer shows the pixels fingerprinted as $2.
+label_differs() { [[ $(pixels "$window" "$(time_label_rect "$1")") != "$2" ]]; }
+
+case_window() {
+  start_desktop
+  start_program
+  wait_for_main_window
+  local state type
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  type=$(xprop -id "$window" _NET_WM_WINDOW_TYPE)
+  grep -q _NET_WM_STATE_ABOVE <<<"$state" || fail "not kept on top: $state"
+  ! grep -q SKIP_TASKBAR <<<"$state" || fail "skipped by taskbars: $state"
+  grep -q _NET_WM_WINDOW_TYPE_NORMAL <<<"$type" || fail "not a normal window: $type"
+  ! grep -q UTILITY <<<"$type" || fail "a utility window, which taskbars skip: $type"
+  echo "window: mapped, 275x126, centred, on top, in the taskbar"
+}
+
+case_click_counts() {
+  start_desktop
+  start_program
+  wait_for_main_window
+  local row3 row4
+  row3=$(pixels "$window" "$(time_label_rect 3)")
+  row4=$(pixels "$window" "$(time_label_rect 4)")
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(run_box_point 3) click 1
+  wait_for 5 label_differs 3 "$row3" || fail "row 3 does not count after a click on its run box"
+  [[ $(pixels "$window" "$(time_label_rect 4)") == "$row4" ]] || fail "row 4 changed too"
+  echo "click: row 3 counts, row 4 stays"
+}
+
+case_close() {
+  start_desktop
+  start_program "$@"
+  wait_for_window Vantrel
+  wmctrl -i -c "$window"
+  wait_for_exit 10
+  [[ $status -eq 0 ]] || fail "exit status $status after closing (stderr: $(cat "$workdir/stderr"))"
+  echo "close: ended with status 0 ${*:+(arguments: $*)}"
+}
+
+case_close_with_arguments() { case_close --help -x "two words" /nonexistent; }
+
+case_no_display() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" \
+    >"$workdir/stdout" 2>"$workdir/stderr" || status=$?
+  [[ $status -eq 1 ]] || fail "exit status $status with no display, not 1"
+  grep -q '^vantrel: cannot open display' "$workdir/stderr" ||
+    fail "unclear message: $(cat "$workdir/stderr")"
+  [[ $(wc -l <"$workdir/stderr") -eq 1 ]] || fail "more than one line: $(cat "$workdir/stderr")"
+  status=0
+  DISPLAY=:1999 timeout 10 "$program" >"$workdir/stdout" 2>"$workdir/stderr" || status=$?
+  [[ $status -eq 1 ]] || fail "exit status $status with an unreachable display, not 1"
+  grep -q "^vantrel: cannot open display ':1999'" "$workdir/stderr" ||
+    fail "unclear message: $(cat "$workdir/stderr")"
+  echo "no display: one clear line, status 1"
+}
+
+case_no_helper_left() {
+  # Outside any session bus the program must not start a bus daemon of its own.
+  start_desktop
+  local before
+  before=$(pgrep -c -x dbus-daemon || true)
+  unset DBUS_SESSION_BUS_ADDRESS
+  start_program
+  wait_for_window Vantrel
+  wmctrl -i -c "$window"
+  wait_for_exit 10
+  [[ $status -eq 0 ]] || fail "exit status $status"
+  [[ $(pgrep -c -x dbus-daemon || true) == "$before" ]] || fail "a dbus-daemon was left running"
+  ! pgrep -f 'dbus-launch --autolaunch' >/dev/null || fail "dbus-launch was left running"
+  echo "no helper: nothing left behind"
+}
+
+# Clicks "?" and waits for the About window; sets about.
+open_about() {
+  xdotool mousemove --window "$main" 239 8 click 1
+  wait_for_window "About Vantrel"
+  about=$window
+  window=$main
+}
+
+# Whether window $1 stands above window $2 in the window manager's stacking.
+stacked_above() {
+  local order
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ',')
+  local position=0 upper=-1 lower=-1 id
+  for id in $order; do
+    [[ $((id)) -eq $(($1)) ]] && upper=$position
+    [[ $((id)) -eq $(($2)) ]] && lower=$position
+    position=$((position + 1))
+  done
+  ((upper > lower && lower >= 0))
+}
+
+case_about() {
+  start_desktop
+  start_program
+  wait_for_main_window
+  main=$window
+  open_about
+  wait_for 5 is_centred "$about" || fail "About not centred: at $left,$top, ${width}x${height}"
+  grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$about" _NET_WM_STATE)" || fail "About not on top"
+  wait_for 5 stacked_above "$about" "$main" || fail "About is not above the main window"
+  xdotool key Escape
+  wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
+  kill -0 "$app_pid" || fail "the program ended with the About window"
+  wmctrl -i -c "$main"
+  wait_for_exit 10
+  [[ $status -eq 0 ]] || fail "exit status $status after About"
+  echo "about: centred, above, Esc closes it, exit 0"
+}
+
+case_close_while_about_is_open() {
+  start_desktop
+  start_program
+  wait_for_main_window
+  main=$window
+  open_about
+  wmctrl -i -c "$main"
+  sleep 1
+  if kill -0 "$app_pid" 2>/dev/null; then
+    # Ignored while the dialog is modal: the dialog still answers.
+    [[ -n $(find_window "About Vantrel") ]] || fail "the About window vanished"
+    xdotool key Escape
+    wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
+    wmctrl -i -c "$main"
+  fi
+  wait_for_exit 10
+  [[ $status -eq 0 ]] || fail "exit status $status"
+  echo "close while About is open: no crash, exit 0"
+}
+
+"case_$case_name"
