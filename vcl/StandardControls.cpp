@@ -1,9 +1,11 @@
 #include "vcl/StandardControls.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtMath>
 
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
@@ -23,6 +25,21 @@ constexpr int kCheckBoxHeight = 17;
 
 QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// How wide a label must be for its text. Printable ASCII is measured glyph by
+// glyph from the font's cache: never narrower than the shaped text (kerning
+// only narrows it) and many times cheaper, which matters for time labels that
+// change every second. Anything else is shaped.
+int TextWidth(const QFontMetricsF& metrics, const QString& text) {
+  qreal width = 0;
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
+      return qCeil(metrics.horizontalAdvance(text));
+    }
+    width += metrics.horizontalAdvance(c);
+  }
+  return qCeil(width);
 }
 
 // A check box that answers a click anywhere in its bounds, as the classic
@@ -120,10 +137,12 @@ void TLabel::FitToText() {
   if (!autoSize_) {
     return;
   }
-  const QSize size = label_->sizeHint();
-  if (size.width() != Width() || size.height() != Height()) {
-    label_->setGeometry(Left(), Top(), size.width(), size.height());
-    AdoptBounds(Left(), Top(), size.width(), size.height());
+  const QFontMetricsF metrics(label_->font());
+  const int width = TextWidth(metrics, label_->text());
+  const int height = qCeil(metrics.height());
+  if (width != Width() || height != Height()) {
+    label_->setGeometry(Left(), Top(), width, height);
+    AdoptBounds(Left(), Top(), width, height);
   }
 }
 

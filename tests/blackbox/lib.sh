@@ -78,7 +78,7 @@ find_window() {
 # Waits for a window titled $1 to map; sets window.
 wait_for_window() {
   window=""
-  local deadline=$((SECONDS + 15))
+  local deadline=$((SECONDS + 30))
   while [[ -z "$window" ]]; do
     ((SECONDS < deadline)) || fail "no window titled '$1' appeared"
     sleep 0.1

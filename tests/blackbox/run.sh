@@ -151,4 +151,29 @@ case_close_while_about_is_open() {
   echo "close while About is open: no crash, exit 0"
 }
 
+case_long_session() {
+  # Every row toggled, the About window opened and closed a hundred times,
+  # then closed while rows run. In the sanitizer build a leak at exit, or any
+  # other fault, changes the exit status.
+  start_desktop
+  start_program
+  wait_for_main_window
+  main=$window
+  local row
+  for row in 0 1 2 3 4; do
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$main" $(run_box_point "$row") click 1
+  done
+  local i
+  for ((i = 0; i < 100; i++)); do
+    open_about
+    xdotool key Escape
+    wait_for 5 test -z "$(find_window "About Vantrel")" || fail "About $i did not close"
+  done
+  wmctrl -i -c "$main"
+  wait_for_exit 20
+  [[ $status -eq 0 ]] || fail "exit status $status (stderr: $(head -c 3000 "$workdir/stderr"))"
+  echo "long session: 100 About windows, rows running at close, exit 0"
+}
+
 "case_$case_name"

@@ -10,36 +10,7 @@ namespace {
 
 using forms::TAboutForm;
 
-// The About window the main window has open now, if any.
-TAboutForm* OpenAboutForm(forms::TForm1& main) {
-  for (int i = 0; i < main.ComponentCount(); ++i) {
-    if (auto* about = dynamic_cast<TAboutForm*>(main.Components(i))) {
-      return about;
-    }
-  }
-  return nullptr;
-}
-
-class AboutFormTest : public MainFormTest {
- protected:
-  // Clicks "?" and runs inside the About window's modal loop, once it shows.
-  void ClickHelpAnd(std::function<void(TAboutForm&)> whileOpen) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      TAboutForm* about = OpenAboutForm(*form_);
-      ASSERT_NE(about, nullptr);
-      ASSERT_TRUE(about->Modal());
-      ran = true;
-      whileOpen(*about);
-      // Whatever the test did, never leave a modal loop running.
-      if (OpenAboutForm(*form_) != nullptr && about->Modal()) {
-        about->Close();
-      }
-    });
-    QTest::mouseClick(form_->AboutBitBtn->Handle(), Qt::LeftButton);
-    EXPECT_TRUE(ran);
-  }
-};
+using AboutFormTest = MainFormTest;
 
 TEST_F(AboutFormTest, HelpButtonOpensTheAboutWindowModally) {
   ClickHelpAnd([&](TAboutForm& about) {
@@ -86,7 +57,7 @@ TEST_F(AboutFormTest, EscAndOkBothClose) {
       EXPECT_EQ(about.ModalResult(), vcl::mrCancel) << (useEsc ? "Esc" : "OK");
     });
     // Closed, and freed at once.
-    EXPECT_EQ(OpenAboutForm(*form_), nullptr);
+    EXPECT_EQ(OpenAboutForm(), nullptr);
   }
 }
 

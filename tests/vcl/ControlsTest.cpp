@@ -49,6 +49,7 @@ TEST_F(ControlsTest, LabelFitsItsText) {
   label->SetCaption("00:00:00");
   const int narrow = label->Width();
   EXPECT_GT(narrow, 0);
+  EXPECT_GE(label->Width(), label->Handle()->sizeHint().width());
   EXPECT_EQ(label->Height(), label->Handle()->sizeHint().height());
   label->SetCaption("A much longer caption than before");
   EXPECT_GT(label->Width(), narrow);

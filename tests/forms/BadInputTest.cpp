@@ -1,0 +1,99 @@
+// Input a stopwatch must survive: it stays responsive and every count stays
+// exact.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "forms/MainFormFixture.h"
+#include "forms/SessionCheck.h"
+
+namespace {
+
+class BadInput : public MainFormTest {
+ protected:
+  BadInput() : model_(clock_.Now()) {
+    form_->Timer1->SetEnabled(false);
+    // Two rows with time on them, one still running.
+    Click(1);
+    Click(2);
+    Advance(61'000);
+    Click(2);
+  }
+  void Click(int row) {
+    QTest::mouseClick(Row(row).RunBox->Handle(), Qt::LeftButton);
+    model_.Toggle(row);
+  }
+  void Advance(std::int64_t ms) {
+    clock_.Advance(ms);
+    model_.AdvanceTo(clock_.Now());
+  }
+  void TickBoth() {
+    Tick();
+    model_.Tick();
+  }
+  SessionModel model_;
+};
+
+TEST_F(BadInput, AMegabyteOfPastedTextInAnyScript) {
+  QString huge;
+  const QString scripts = QString::fromUtf8("Zeit 時間 время الوقت समय 🕒 ");
+  while (huge.size() < (1 << 20)) {
+    huge += scripts;
+  }
+  QGuiApplication::clipboard()->setText(huge);
+  Row(0).NameEdit->SetFocus();
+  QTest::keyClick(Row(0).NameEdit->Handle(), Qt::Key_V, Qt::ControlModifier);
+  const std::string name = Row(0).NameEdit->Text();
+  EXPECT_FALSE(name.empty());
+  EXPECT_TRUE(QString::fromStdString(name).startsWith(scripts));  // UTF-8 kept intact
+  Advance(2000);
+  TickBoth();
+  EXPECT_TRUE(RowsMatch(*form_, model_));
+}
+
+TEST_F(BadInput, TenThousandRapidTogglesOfOneRunBox) {
+  for (int i = 0; i < 10'000; ++i) {
+    Click(5);
+    Advance(1 + i % 3);
+    if (i % 97 == 0) {
+      TickBoth();
+    }
+  }
+  TickBoth();
+  EXPECT_TRUE(RowsMatch(*form_, model_));
+}
+
+TEST_F(BadInput, ResizedToAlmostNothingAndToTheWholeScreen) {
+  QScrollArea* area = form_->Handle()->findChild<QScrollArea*>();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QRect bounds :
+       {QRect(0, 0, 1, 1), screen, QRect(10, 10, 3, 200), QRect(0, 0, 275, 126)}) {
+    form_->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    QCoreApplication::sendPostedEvents();
+    Advance(1500);
+    TickBoth();
+    Click(7);
+    EXPECT_TRUE(RowsMatch(*form_, model_)) << "at " << bounds.width() << "x" << bounds.height();
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  }
+  form_->Handle()->resize(screen.size());  // as the user's drag does
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(form_->ClientWidth(), screen.width());
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+}
+
+TEST_F(BadInput, ClosingTheWindowWhileRowsRun) {
+  form_->Close();
+  EXPECT_FALSE(form_->Visible());
+  Advance(1000);
+  TickBoth();
+  EXPECT_TRUE(RowsMatch(*form_, model_));
+  form_.reset();  // the rows, their list and every control go, each once
+}
+
+}  // namespace
