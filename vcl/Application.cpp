@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "vcl/CaretBlink.h"
 #include "vcl/DisplayCheck.h"
 
 namespace vcl {
@@ -50,6 +51,7 @@ TApplication::TApplication(int& argc, char** argv)
 TApplication::~TApplication() {
   // Forms go while Qt is still up; Qt goes last.
   DestroyComponents();
+  caretBlink_.reset();
   qtApplication_.reset();
   Application = nullptr;
 }
@@ -75,6 +77,7 @@ void TApplication::Initialize() {
   }
   // The program decides when it ends: when its main form closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  caretBlink_ = std::make_unique<CaretBlinkTimeout>();
 }
 
 void TApplication::Run() {

@@ -16,6 +16,8 @@ class QApplication;
 
 namespace vcl {
 
+class CaretBlinkTimeout;
+
 class TApplication : public TComponent {
  public:
   TApplication(int& argc, char** argv);
@@ -61,6 +63,7 @@ class TApplication : public TComponent {
   char** argv_;
   std::string title_;
   std::unique_ptr<QApplication> qtApplication_;
+  std::unique_ptr<CaretBlinkTimeout> caretBlink_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
 };

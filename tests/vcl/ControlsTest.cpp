@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+#include "vcl/CaretBlink.h"
 #include "vcl/Form.h"
 #include "vcl/StandardControls.h"
 #include "vcl/Timer.h"
@@ -137,6 +139,25 @@ TEST(Timer, TicksOnlyFromTheMessageLoop) {
   });
   EXPECT_EQ(ticks, 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CaretBlink, StopsWhenIdleAndStartsAgainOnInput) {
+  QApplication::setCursorFlashTime(1000);
+  vcl::TForm form(nullptr);
+  auto* edit = new vcl::TEdit(&form);
+  edit->SetParent(&form);
+  form.Show();
+  {
+    vcl::CaretBlinkTimeout blink(50);  // a real timer, only quicker
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::cursorFlashTime() == 0; }, 5000));
+    QTest::keyClick(edit->Handle(), Qt::Key_A);
+    EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
+  }
+  EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
 }
 
 }  // namespace
