@@ -25,7 +25,7 @@ for row in $(seq 0 10); do
   [[ $row -eq 0 ]] && clicked=$(date +%s.%N)
 done
 
-resident() { sed -n 's/^VmRSS: *\([0-9]*\) kB/\1/p' "/proc/$app_pid/status"; }
+resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
 # Row 0's label as a screen reader reads it, in seconds.
 row0_seconds() {
   local label

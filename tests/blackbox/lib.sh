@@ -37,12 +37,30 @@ wait_for() {
 
 # Starts Xvfb on a free display, and openbox on it.
 start_desktop() {
-  local fifo=$workdir/displayfd
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  pids+=($!)
-  local number
-  read -r -t 10 number <"$fifo" || fail "Xvfb did not start"
+  # Servers started at the same moment can report the same display number,
+  # and the loser then exits: start one at a time, and make sure ours lives.
+  local lock attempt number server
+  exec {lock}>/tmp/.vantrel-xvfb-start.lock
+  flock "$lock"
+  for attempt in 1 2 3 4 5; do
+    local fifo=$workdir/displayfd.$attempt
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" {lock}>&- >/dev/null 2>&1 &
+    server=$!
+    number=""
+    read -r -t 10 number <"$fifo" || true
+    sleep 0.2
+    if [[ -n $number ]] && kill -0 "$server" 2>/dev/null &&
+      DISPLAY=":$number" xprop -root >/dev/null 2>&1; then
+      break
+    fi
+    kill "$server" 2>/dev/null || true
+    number=""
+  done
+  flock -u "$lock"
+  exec {lock}>&-
+  [[ -n $number ]] || fail "Xvfb did not start"
+  pids+=("$server")
   export DISPLAY=":$number"
   export XDG_RUNTIME_DIR=$workdir/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -80,7 +98,8 @@ wait_for_window() {
   window=""
   local deadline=$((SECONDS + 30))
   while [[ -z "$window" ]]; do
-    ((SECONDS < deadline)) || fail "no window titled '$1' appeared"
+    ((SECONDS < deadline)) ||
+      fail "no window titled '$1' appeared (program stderr: $(tail -c 2000 "$workdir/stderr" 2>/dev/null))"
     sleep 0.1
     window=$(find_window "$1")
   done
