@@ -41,6 +41,13 @@ TRowController::TRowController(int index, vcl::TWinControl* window, vcl::TNotify
   TimeLabel = PlaceControl<vcl::TLabel>(window, 185, y + 4);
   TimeLabel->SetCaption("00:00:00");
 
+  // Screen readers say which row each control belongs to, counting from 1.
+  const std::string row = std::to_string(index + 1);
+  NameEdit->SetAccessibleName("Row " + row + " name");
+  ResetButton->SetAccessibleName("Reset row " + row);
+  RunBox->SetAccessibleName("Run row " + row);
+  TimeLabel->SetAccessibleName("Row " + row + " time");
+
   LastReading = ReadClock();
   Elapsed = 0;
 }

@@ -54,6 +54,7 @@ void TForm1::DestroyRows() {
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
+  AboutBitBtn->SetAccessibleName("About Vantrel");
   Rows = new vcl::TList<counting::TRowController>;
   for (int i = 0; i < RowCount; ++i) {
     Rows->Add(new counting::TRowController(

@@ -13,6 +13,7 @@
 // parent, unless TabOrder moves one; the form walks it itself (Qt's own focus
 // chain is not used), skipping controls whose TabStop is off.
 
+#include <string>
 #include <vector>
 
 #include "vcl/Component.h"
@@ -54,6 +55,10 @@ class TControl : public TComponent {
 
   const TNotifyEvent& OnClick() const { return onClick_; }
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+
+  // What a screen reader calls the control.
+  std::string AccessibleName() const;
+  virtual void SetAccessibleName(const std::string& name);
 
   // Raises OnClick, as a click by the user does.
   virtual void Click();

@@ -119,8 +119,17 @@ void TLabel::SetCaption(const std::string& caption) {
     return;
   }
   caption_ = caption;
-  label_->setText(ToQString(caption_));
+  const QString text = ToQString(caption_);
+  label_->setText(text);
+  if (!label_->accessibleName().isEmpty()) {
+    label_->setAccessibleDescription(text);
+  }
   FitToText();
+}
+
+void TLabel::SetAccessibleName(const std::string& name) {
+  TControl::SetAccessibleName(name);
+  label_->setAccessibleDescription(name.empty() ? QString() : label_->text());
 }
 
 void TLabel::SetAutoSize(bool value) {

@@ -73,7 +73,9 @@ class TCheckBox : public TWinControl {
 };
 
 // Not a windowed control: it never takes focus. With AutoSize (the default)
-// it fits itself to its text each time the text changes.
+// it fits itself to its text each time the text changes. Once it has an
+// accessible name, a screen reader finds its text as the description, so
+// that "Row 1 time" reads with its time as one value.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);
@@ -83,6 +85,8 @@ class TLabel : public TControl {
 
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
+
+  void SetAccessibleName(const std::string& name) override;
 
  protected:
   void ApplyBounds() override;

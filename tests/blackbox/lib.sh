@@ -7,9 +7,28 @@ set -euo pipefail
 pids=()
 workdir=$(mktemp -d)
 
+# Processes other than ours that carry this test's display in their
+# environment: whatever the program, or a service activated on our session
+# bus, started.
+strays() {
+  [[ -n ${DISPLAY:-} ]] || return 0
+  local file pid
+  for file in /proc/[0-9]*/environ; do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    [[ $pid == "$$" || $pid == "$BASHPID" || " ${pids[*]} " == *" $pid "* ]] && continue
+    if tr '\0' '\n' <"$file" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+      echo "$pid"
+    fi
+  done
+}
+
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $(strays); do
     kill "$pid" 2>/dev/null || true
   done
   for pid in "${pids[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Prints what a screen reader finds in Vantrel's main window: one line per
-row, top to bottom, with the texts of the row's controls, tab separated.
-Retries while the accessibility bus and the program come up."""
+"""Prints what a screen reader finds in a running program: one line per
+control with a place on the screen, top to bottom and left to right: role,
+name, description, x and y, tab separated. Retries while the accessibility
+bus and the program come up."""
 
 import sys
 import time
@@ -40,13 +41,7 @@ def main():
             walk(app, found)
             if found:
                 for role, name, x, y, node in sorted(found, key=lambda f: (f[3], f[2])):
-                    text = ""
-                    try:
-                        t = node.queryText()
-                        text = t.getText(0, t.characterCount)
-                    except Exception:
-                        pass
-                    print(f"{role}\t{name}\t{text}\t{x}\t{y}")
+                    print(f"{role}\t{name}\t{node.description}\t{x}\t{y}")
                 return 0
         time.sleep(0.3)
     print("no accessible application named " + app_name, file=sys.stderr)

@@ -79,17 +79,23 @@ case_no_display() {
 case_no_helper_left() {
   # Outside any session bus the program must not start a bus daemon of its own.
   start_desktop
-  local before
-  before=$(pgrep -c -x dbus-daemon || true)
   unset DBUS_SESSION_BUS_ADDRESS
   start_program
   wait_for_window Vantrel
   wmctrl -i -c "$window"
   wait_for_exit 10
   [[ $status -eq 0 ]] || fail "exit status $status"
-  [[ $(pgrep -c -x dbus-daemon || true) == "$before" ]] || fail "a dbus-daemon was left running"
-  ! pgrep -f 'dbus-launch --autolaunch' >/dev/null || fail "dbus-launch was left running"
+  local leftovers
+  leftovers=$(strays)
+  [[ -z $leftovers ]] || fail "left running: $(ps -o pid=,comm= -p $leftovers | tr '\n' ' ')"
   echo "no helper: nothing left behind"
+}
+
+# Presses Esc in window $1, activating it first: the key goes to whichever
+# window has the focus.
+press_escape_in() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
 }
 
 # Clicks "?" and waits for the About window; sets about.
@@ -122,7 +128,7 @@ case_about() {
   wait_for 5 is_centred "$about" || fail "About not centred: at $left,$top, ${width}x${height}"
   grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$about" _NET_WM_STATE)" || fail "About not on top"
   wait_for 5 stacked_above "$about" "$main" || fail "About is not above the main window"
-  xdotool key Escape
+  press_escape_in "$about"
   wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
   kill -0 "$app_pid" || fail "the program ended with the About window"
   wmctrl -i -c "$main"
@@ -142,7 +148,7 @@ case_close_while_about_is_open() {
   if kill -0 "$app_pid" 2>/dev/null; then
     # Ignored while the dialog is modal: the dialog still answers.
     [[ -n $(find_window "About Vantrel") ]] || fail "the About window vanished"
-    xdotool key Escape
+    press_escape_in "$about"
     wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
     wmctrl -i -c "$main"
   fi
@@ -167,13 +173,59 @@ case_long_session() {
   local i
   for ((i = 0; i < 100; i++)); do
     open_about
-    xdotool key Escape
+    press_escape_in "$about"
     wait_for 5 test -z "$(find_window "About Vantrel")" || fail "About $i did not close"
   done
   wmctrl -i -c "$main"
   wait_for_exit 20
   [[ $status -eq 0 ]] || fail "exit status $status (stderr: $(head -c 3000 "$workdir/stderr"))"
   echo "long session: 100 About windows, rows running at close, exit 0"
+}
+
+case_screen_reader() {
+  # Every row, those scrolled out of view included, as a screen reader finds
+  # it over AT-SPI.
+  start_desktop
+  xprop -root -remove AT_SPI_BUS 2>/dev/null || true
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program
+  wait_for_main_window
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$window" $(run_box_point 3) click 1
+  sleep 2.5
+  local found=$workdir/accessible
+  /usr/bin/python3 "$here/read_rows.py" vantrel >"$found" || fail "no screen reader view"
+  local row
+  for row in $(seq 1 11); do
+    grep -q $'^text\tRow '"$row"$' name\t' "$found" || fail "no name box for row $row"
+    grep -q $'^push button\tReset row '"$row"$'\t' "$found" || fail "no reset button for row $row"
+    grep -q $'^check box\tRun row '"$row"$'\t' "$found" || fail "no run box for row $row"
+    grep -q $'^label\tRow '"$row"$' time\t[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\t' "$found" ||
+      fail "no time for row $row"
+  done
+  grep -q $'^label\tRow 4 time\t00:00:0[1-3]\t' "$found" || fail "row 4 does not count: $(grep 'Row 4 time' "$found")"
+  [[ $(grep -c $'\t00:00:00\t' "$found") -eq 10 ]] || fail "other rows count too"
+  grep -q $'^push button\tAbout Vantrel\t' "$found" || fail "the help button has no name"
+  echo "screen reader: all eleven rows named, row 4 counting"
+}
+
+case_platform_choice() {
+  # In a Wayland session with an X server beside it (XWayland), the program
+  # runs on X11, where it can stay on top; a platform the user forces is
+  # respected.
+  start_desktop
+  touch "$XDG_RUNTIME_DIR/wayland-test"
+  WAYLAND_DISPLAY=wayland-test XDG_SESSION_TYPE=wayland start_program
+  wait_for_main_window
+  grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$window" _NET_WM_STATE)" || fail "not on top"
+  wmctrl -i -c "$window"
+  wait_for_exit 10
+  [[ $status -eq 0 ]] || fail "exit status $status"
+  QT_QPA_PLATFORM=offscreen start_program
+  sleep 2
+  kill -0 "$app_pid" || fail "the program did not run on the platform it was given"
+  [[ -z $(find_window Vantrel) ]] || fail "QT_QPA_PLATFORM=offscreen was not respected"
+  kill "$app_pid"
+  echo "platform: X11 preferred under Wayland, a forced platform respected"
 }
 
 "case_$case_name"

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -176,6 +177,32 @@ TEST_F(MainFormTest, TimerTicksEveryRowStoppedOnesIncluded) {
   Row(7).Elapsed = counting::FromMilliseconds(65'000);  // shown only on the next tick
   Tick();
   EXPECT_EQ(Shown(7), "00:01:05");
+}
+
+}  // namespace
+
+namespace {
+
+QString Accessible(vcl::TControl* control, QAccessible::Text what) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control->Handle());
+  return face != nullptr ? face->text(what) : QString("(none)");
+}
+
+TEST_F(MainFormTest, ScreenReadersHearWhichRowEachControlBelongsTo) {
+  QTest::mouseClick(Row(6).RunBox->Handle(), Qt::LeftButton);
+  TickAfter(65'000);
+  for (int i = 0; i < forms::TForm1::RowCount; ++i) {
+    const QString row = QString::number(i + 1);
+    EXPECT_EQ(Accessible(Row(i).NameEdit, QAccessible::Name), "Row " + row + " name");
+    EXPECT_EQ(Accessible(Row(i).ResetButton, QAccessible::Name), "Reset row " + row);
+    EXPECT_EQ(Accessible(Row(i).RunBox, QAccessible::Name), "Run row " + row);
+    EXPECT_EQ(Accessible(Row(i).TimeLabel, QAccessible::Name), "Row " + row + " time");
+    // The time as one value, kept current.
+    EXPECT_EQ(Accessible(Row(i).TimeLabel, QAccessible::Description),
+              QString::fromStdString(Shown(i)));
+  }
+  EXPECT_EQ(Accessible(Row(6).TimeLabel, QAccessible::Description), "00:01:05");
+  EXPECT_EQ(Accessible(form_->AboutBitBtn, QAccessible::Name), "About Vantrel");
 }
 
 }  // namespace
