@@ -53,7 +53,7 @@ class FormWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     // The form decides: end the program, end a modal loop, or hide.
     event->ignore();
-    RaiseEvent([this](TObject*) { form_.CloseRequested(); }, &form_);
+    RaiseEvent([this](TObject*) { form_.Close(); }, &form_);
   }
 
   bool focusNextPrevChild(bool next) override { return form_.MoveFocus(next); }
@@ -340,10 +340,6 @@ void TForm::Close() {
   } else {
     Hide();
   }
-}
-
-void TForm::CloseRequested() {
-  Close();
 }
 
 bool TForm::MoveFocus(bool forward) {

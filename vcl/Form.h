@@ -116,7 +116,6 @@ class TForm : public TWinControl {
   // Called by the window on everything that may have moved, resized or
   // reframed it.
   void WindowGeometryChanged();
-  void CloseRequested();
 
   FormWindow* window_;
   QScrollArea* scrollArea_;
