@@ -30,7 +30,7 @@ resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
 row0_seconds() {
   local label
   label=$(/usr/bin/python3 "$root/tests/blackbox/read_rows.py" vantrel |
-    awk -F'\t' '$1 == "label" { print $2; exit }')
+    awk -F'\t' '$1 == "label" && $2 == "Row 1 time" { print $3; exit }')
   IFS=: read -r h m s <<<"$label"
   echo $((10#$h * 3600 + 10#$m * 60 + 10#$s))
 }

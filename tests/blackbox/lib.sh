@@ -17,7 +17,7 @@ strays() {
     pid=${file#/proc/}
     pid=${pid%/environ}
     [[ $pid == "$$" || $pid == "$BASHPID" || " ${pids[*]} " == *" $pid "* ]] && continue
-    if tr '\0' '\n' <"$file" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+    if { tr '\0' '\n' <"$file"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
       echo "$pid"
     fi
   done
@@ -57,10 +57,14 @@ wait_for() {
 # Starts Xvfb on a free display, and openbox on it.
 start_desktop() {
   # Servers started at the same moment can report the same display number,
-  # and the loser then exits: start one at a time, and make sure ours lives.
-  local lock attempt number server
+  # and the loser then exits: desktops come up one at a time, and each is
+  # checked to be ours (our server and our window manager still alive).
+  local lock attempt number="" server manager
   exec {lock}>/tmp/.vantrel-xvfb-start.lock
   flock "$lock"
+  export XDG_RUNTIME_DIR=$workdir/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
   for attempt in 1 2 3 4 5; do
     local fifo=$workdir/displayfd.$attempt
     mkfifo "$fifo"
@@ -68,26 +72,23 @@ start_desktop() {
     server=$!
     number=""
     read -r -t 10 number <"$fifo" || true
-    sleep 0.2
-    if [[ -n $number ]] && kill -0 "$server" 2>/dev/null &&
-      DISPLAY=":$number" xprop -root >/dev/null 2>&1; then
-      break
+    if [[ -n $number ]]; then
+      DISPLAY=":$number" openbox --sm-disable {lock}>&- >/dev/null 2>&1 &
+      manager=$!
+      if DISPLAY=":$number" wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' &&
+        sleep 0.3 && kill -0 "$server" 2>/dev/null && kill -0 "$manager" 2>/dev/null; then
+        break
+      fi
+      kill "$manager" 2>/dev/null || true
     fi
     kill "$server" 2>/dev/null || true
     number=""
   done
   flock -u "$lock"
   exec {lock}>&-
-  [[ -n $number ]] || fail "Xvfb did not start"
-  pids+=("$server")
+  [[ -n $number ]] || fail "no X server with a window manager could be started"
+  pids+=("$server" "$manager")
   export DISPLAY=":$number"
-  export XDG_RUNTIME_DIR=$workdir/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-    fail "openbox did not manage the screen"
   start_session_bus
 }
 
@@ -167,6 +168,25 @@ has_outer_size() {
 # A fingerprint of the pixels in a rectangle of window $1 (client coordinates).
 pixels() {
   import -window "$1" -crop "$2" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Asks the window manager to close window $1, as its close button does, and
+# waits for the program to end; sets status. A request that reaches a window
+# the manager has not finished taking on is lost, so it is asked again.
+close_and_wait() {
+  local deadline=$((SECONDS + 20))
+  while kill -0 "$app_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end within 20 s of a close request" \
+      "(windows: $(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+        xdotool getwindowname "$w"; done | tr '\n' ','))"
+    wmctrl -i -c "$1" 2>/dev/null || true
+    local until=$((SECONDS + 3))
+    while kill -0 "$app_pid" 2>/dev/null && ((SECONDS < until)); do
+      sleep 0.1
+    done
+  done
+  status=0
+  wait "$app_pid" || status=$?
 }
 
 # Waits for the program to end; sets status.

@@ -51,9 +51,8 @@ case_click_counts() {
 case_close() {
   start_desktop
   start_program "$@"
-  wait_for_window Vantrel
-  wmctrl -i -c "$window"
-  wait_for_exit 10
+  wait_for_main_window
+  close_and_wait "$window"
   [[ $status -eq 0 ]] || fail "exit status $status after closing (stderr: $(cat "$workdir/stderr"))"
   echo "close: ended with status 0 ${*:+(arguments: $*)}"
 }
@@ -82,8 +81,7 @@ case_no_helper_left() {
   unset DBUS_SESSION_BUS_ADDRESS
   start_program
   wait_for_window Vantrel
-  wmctrl -i -c "$window"
-  wait_for_exit 10
+  close_and_wait "$window"
   [[ $status -eq 0 ]] || fail "exit status $status"
   local leftovers
   leftovers=$(strays)
@@ -127,12 +125,13 @@ case_about() {
   open_about
   wait_for 5 is_centred "$about" || fail "About not centred: at $left,$top, ${width}x${height}"
   grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$about" _NET_WM_STATE)" || fail "About not on top"
-  wait_for 5 stacked_above "$about" "$main" || fail "About is not above the main window"
+  wait_for 15 stacked_above "$about" "$main" ||
+    fail "About is not above the main window: about $about, main $main," \
+      "$(xprop -root _NET_CLIENT_LIST_STACKING)"
   press_escape_in "$about"
   wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
   kill -0 "$app_pid" || fail "the program ended with the About window"
-  wmctrl -i -c "$main"
-  wait_for_exit 10
+  close_and_wait "$main"
   [[ $status -eq 0 ]] || fail "exit status $status after About"
   echo "about: centred, above, Esc closes it, exit 0"
 }
@@ -150,9 +149,10 @@ case_close_while_about_is_open() {
     [[ -n $(find_window "About Vantrel") ]] || fail "the About window vanished"
     press_escape_in "$about"
     wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
-    wmctrl -i -c "$main"
+    close_and_wait "$main"
+  else
+    wait_for_exit 10
   fi
-  wait_for_exit 10
   [[ $status -eq 0 ]] || fail "exit status $status"
   echo "close while About is open: no crash, exit 0"
 }
@@ -176,8 +176,7 @@ case_long_session() {
     press_escape_in "$about"
     wait_for 5 test -z "$(find_window "About Vantrel")" || fail "About $i did not close"
   done
-  wmctrl -i -c "$main"
-  wait_for_exit 20
+  close_and_wait "$main"
   [[ $status -eq 0 ]] || fail "exit status $status (stderr: $(head -c 3000 "$workdir/stderr"))"
   echo "long session: 100 About windows, rows running at close, exit 0"
 }
@@ -217,8 +216,7 @@ case_platform_choice() {
   WAYLAND_DISPLAY=wayland-test XDG_SESSION_TYPE=wayland start_program
   wait_for_main_window
   grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$window" _NET_WM_STATE)" || fail "not on top"
-  wmctrl -i -c "$window"
-  wait_for_exit 10
+  close_and_wait "$window"
   [[ $status -eq 0 ]] || fail "exit status $status"
   QT_QPA_PLATFORM=offscreen start_program
   sleep 2

@@ -31,7 +31,6 @@ program=$workdir/root/usr/bin/vantrel
 start_desktop
 start_program
 wait_for_window Vantrel
-wmctrl -i -c "$window"
-wait_for_exit 10
+close_and_wait "$window"
 [[ $status -eq 0 ]] || fail "the unpacked program exited with status $status"
 echo "package: fields, contents and the unpacked program are right"
