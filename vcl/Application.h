@@ -41,7 +41,6 @@ class TApplication : public TComponent {
   // Shows the main form and handles messages until Terminate is called.
   void Run();
   void Terminate();
-  bool Terminated() const { return terminated_; }
 
   TForm* MainForm() const { return mainForm_; }
 

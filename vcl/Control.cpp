@@ -117,10 +117,6 @@ void TControl::SetFont(const TFont& font) {
   widget_->setFont(ToQFont(font_));
 }
 
-std::string TControl::AccessibleName() const {
-  return widget_->accessibleName().toStdString();
-}
-
 void TControl::SetAccessibleName(const std::string& name) {
   widget_->setAccessibleName(QString::fromStdString(name));
 }

@@ -57,7 +57,6 @@ class TControl : public TComponent {
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
   // What a screen reader calls the control.
-  std::string AccessibleName() const;
   virtual void SetAccessibleName(const std::string& name);
 
   // Raises OnClick, as a click by the user does.

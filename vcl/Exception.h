@@ -10,7 +10,6 @@ namespace vcl {
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
 };
 
 // A form description that cannot be read or does not fit its form class. The

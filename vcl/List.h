@@ -26,17 +26,6 @@ class TList {
     return Count() - 1;
   }
 
-  int IndexOf(const T* item) const {
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i] == item) {
-        return static_cast<int>(i);
-      }
-    }
-    return -1;
-  }
-
-  void Clear() { items_.clear(); }
-
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
