@@ -62,18 +62,14 @@ void TApplication::Initialize() {
   }
   const std::string platform = ChoosePlatform();
   KeepDBusFromAutolaunching();
-  const std::string previous = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  // A chosen platform is meant for this process only, not for anything it
+  // might start; ChoosePlatform chooses only while the user forced none.
   if (!platform.empty()) {
     ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   }
   qtApplication_ = std::make_unique<QApplication>(argc_, argv_);
   if (!platform.empty()) {
-    // Only this process was meant to see the choice.
-    if (previous.empty()) {
-      ::unsetenv("QT_QPA_PLATFORM");
-    } else {
-      ::setenv("QT_QPA_PLATFORM", previous.c_str(), 1);
-    }
+    ::unsetenv("QT_QPA_PLATFORM");
   }
   // The program decides when it ends: when its main form closes.
   QApplication::setQuitOnLastWindowClosed(false);

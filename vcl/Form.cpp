@@ -256,7 +256,8 @@ void TForm::ApplyBounds() {
 void TForm::ApplyVisible() {
   if (Visible()) {
     if (position_ == TPosition::ScreenCenter && !placed_) {
-      CentreOnScreen();
+      const QPoint place = CentredPosition(Width(), Height());
+      TControl::SetBounds(place.x(), place.y(), Width(), Height());
     }
     window_->show();
     window_->raise();
@@ -281,15 +282,14 @@ void TForm::ControlsChanged() {
   client_->setMinimumSize(horzScrollBarVisible_ ? right : 0, vertScrollBarVisible_ ? bottom : 0);
 }
 
-void TForm::CentreOnScreen() {
+QPoint TForm::CentredPosition(int width, int height) const {
   QScreen* screen =
       window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) {
-    return;
+    return QPoint(Left(), Top());
   }
   const QRect area = screen->availableGeometry();
-  TControl::SetBounds(area.x() + (area.width() - Width()) / 2,
-                      area.y() + (area.height() - Height()) / 2, Width(), Height());
+  return QPoint(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
 }
 
 void TForm::WindowGeometryChanged() {
@@ -311,10 +311,10 @@ void TForm::WindowGeometryChanged() {
     frameBottom_ = frame.bottom();
     const int width = keepClientWidth_ ? clientWidth + frameLeft_ + frameRight_ : Width();
     const int height = keepClientHeight_ ? clientHeight + frameTop_ + frameBottom_ : Height();
-    AdoptBounds(Left(), Top(), width, height);
-    if (position_ == TPosition::ScreenCenter && !placed_) {
-      CentreOnScreen();
-    }
+    const QPoint place = position_ == TPosition::ScreenCenter && !placed_
+                             ? CentredPosition(width, height)
+                             : QPoint(Left(), Top());
+    AdoptBounds(place.x(), place.y(), width, height);
     ApplyBounds();
     placed_ = true;
     return;

@@ -20,6 +20,7 @@
 #include "vcl/StandardControls.h"
 
 class QEventLoop;
+class QPoint;
 class QScrollArea;
 
 namespace vcl {
@@ -109,7 +110,8 @@ class TForm : public TWinControl {
   void ApplyWindowFlags();
   void ApplyScrollBars();
   void ApplyFixedSize();
-  void CentreOnScreen();
+  // Where a window of this outer size stands centred on its screen.
+  QPoint CentredPosition(int width, int height) const;
   void PressCancelButton();
   // Tab and Shift+Tab: the next or previous control in keyboard order.
   bool MoveFocus(bool forward);
