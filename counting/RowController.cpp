@@ -42,14 +42,16 @@ TRowController::TRowController(int index, vcl::TWinControl* window, vcl::TNotify
   TimeLabel->SetCaption("00:00:00");
 
   // Screen readers say which row each control belongs to, counting from 1.
+  // The time label keeps its text as its name, so that reading the row's
+  // line reads its time.
   const std::string row = std::to_string(index + 1);
   NameEdit->SetAccessibleName("Row " + row + " name");
   ResetButton->SetAccessibleName("Reset row " + row);
   RunBox->SetAccessibleName("Run row " + row);
-  TimeLabel->SetAccessibleName("Row " + row + " time");
 
   LastReading = ReadClock();
   Elapsed = 0;
+  ShowElapsed();
 }
 
 TRowController::~TRowController() {
@@ -77,7 +79,12 @@ void TRowController::AddTimeUpTo(DayValue now) {
 }
 
 void TRowController::ShowElapsed() {
-  TimeLabel->SetCaption(FormatElapsed(Elapsed));
+  const std::string shown = FormatElapsed(Elapsed);
+  TimeLabel->SetCaption(shown);
+  // A user on the row's "R" or run box who asks where they are hears the
+  // row's time; the label itself cannot take the focus.
+  ResetButton->SetAccessibleDescription(shown);
+  RunBox->SetAccessibleDescription(shown);
 }
 
 void TRowController::RunBoxClicked() {

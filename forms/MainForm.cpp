@@ -55,6 +55,8 @@ void TForm1::DestroyRows() {
 
 void TForm1::FormCreate(vcl::TObject*) {
   AboutBitBtn->SetAccessibleName("About Vantrel");
+  // "?" is out of the Tab order; F1 reaches it from anywhere in the window.
+  AboutBitBtn->SetShortCut("F1");
   Rows = new vcl::TList<counting::TRowController>;
   for (int i = 0; i < RowCount; ++i) {
     Rows->Add(new counting::TRowController(

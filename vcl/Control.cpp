@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "vcl/Accessibility.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/FontMapping.h"
 #include "vcl/Form.h"
@@ -119,6 +120,16 @@ void TControl::SetFont(const TFont& font) {
 
 void TControl::SetAccessibleName(const std::string& name) {
   widget_->setAccessibleName(QString::fromStdString(name));
+}
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+  // Compared as it is kept: times set on every tick must cost nothing when
+  // they have not changed.
+  if (description == accessibleDescription_) {
+    return;
+  }
+  accessibleDescription_ = description;
+  SetAccessibleDescriptionQuietly(widget_, QString::fromStdString(description));
 }
 
 void TControl::Click() {

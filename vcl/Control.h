@@ -57,7 +57,12 @@ class TControl : public TComponent {
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
   // What a screen reader calls the control.
-  virtual void SetAccessibleName(const std::string& name);
+  void SetAccessibleName(const std::string& name);
+  // What a screen reader says about the control after its name and state,
+  // on focus and when the user asks where they are. A change is not
+  // announced: the reader says the new text the next time it is asked.
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const std::string& description);
 
   // Raises OnClick, as a click by the user does.
   virtual void Click();
@@ -92,6 +97,7 @@ class TControl : public TComponent {
   bool enabled_ = true;
   bool hasOwnFont_ = false;
   TFont font_;
+  std::string accessibleDescription_;
   TNotifyEvent onClick_;
 };
 

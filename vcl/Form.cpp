@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "vcl/Accessibility.h"
 #include "vcl/Application.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Exception.h"
@@ -99,6 +101,7 @@ TForm::TForm(TComponent* AOwner)
       window_(static_cast<FormWindow*>(Handle())),
       scrollArea_(new QScrollArea(window_)),
       client_(new QWidget) {
+  InstallAccessibility();  // before a screen reader first asks about the window
   scrollArea_->setFrameShape(QFrame::NoFrame);
   scrollArea_->setWidgetResizable(true);
   scrollArea_->setWidget(client_);  // the scroll area owns the client widget
@@ -388,6 +391,7 @@ int TForm::ShowModal() {
     window_->winId();
     window_->windowHandle()->setTransientParent(Application->MainForm()->Handle()->windowHandle());
   }
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   Show();
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -397,7 +401,23 @@ int TForm::ShowModal() {
   modalLoop_ = nullptr;
   Hide();
   window_->setWindowModality(Qt::NonModal);
+  RestoreFocus(focused);
   return modalResult_;
+}
+
+void TForm::RestoreFocus(QWidget* control) {
+  // The user goes on from the control they were on when this form opened,
+  // however it was opened. Left alone, the window they return to would
+  // focus whatever was clicked to open it.
+  if (control == nullptr || !control->isVisible() || !control->isEnabled()) {
+    return;
+  }
+  control->setFocus(Qt::ActiveWindowFocusReason);
+  control->window()->activateWindow();
+}
+
+bool IsFormWindow(const QWidget* widget) {
+  return dynamic_cast<const FormWindow*>(widget) != nullptr;
 }
 
 }  // namespace vcl

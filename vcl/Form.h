@@ -113,6 +113,8 @@ class TForm : public TWinControl {
   // Where a window of this outer size stands centred on its screen.
   QPoint CentredPosition(int width, int height) const;
   void PressCancelButton();
+  // Gives the focus back to control, which had it before this form showed.
+  static void RestoreFocus(QWidget* control);
   // Tab and Shift+Tab: the next or previous control in keyboard order.
   bool MoveFocus(bool forward);
   // Called by the window on everything that may have moved, resized or

@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtMath>
 
+#include "vcl/Accessibility.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
 
@@ -50,11 +53,40 @@ class WholeAreaCheckBox final : public QCheckBox {
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 };
 
+// A push button that Enter and Return press when it has the focus, as Space
+// does, the way buttons behave on the classic platform and on every desktop.
+// Its shortcut presses it without taking the focus, so that the user is
+// still where they were when whatever it opens closes.
+class KeyboardPushButton final : public QPushButton {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
+      event->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Shortcut) {
+      event->accept();
+      animateClick();
+      return true;
+    }
+    return QPushButton::event(event);
+  }
+};
+
 }  // namespace
 
 TEdit::TEdit(TComponent* AOwner)
     : TWinControl(AOwner, new QLineEdit, kEditWidth, kEditHeight, true),
-      edit_(static_cast<QLineEdit*>(Handle())) {}
+      edit_(static_cast<QLineEdit*>(Handle())) {
+  InstallAccessibility();  // before a screen reader first asks about the box
+}
 
 std::string TEdit::Text() const {
   return edit_->text().toStdString();
@@ -68,7 +100,7 @@ void TEdit::SetText(const std::string& text) {
 }
 
 TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner, new QPushButton, kButtonWidth, kButtonHeight, true),
+    : TWinControl(AOwner, new KeyboardPushButton, kButtonWidth, kButtonHeight, true),
       button_(static_cast<QPushButton*>(Handle())) {
   button_->setAutoDefault(false);
   QObject::connect(button_, &QPushButton::clicked, [this] { Click(); });
@@ -80,6 +112,14 @@ void TButton::SetCaption(const std::string& caption) {
   }
   caption_ = caption;
   button_->setText(ToQString(caption_));
+}
+
+void TButton::SetShortCut(const std::string& keys) {
+  if (keys == shortCut_) {
+    return;
+  }
+  shortCut_ = keys;
+  button_->setShortcut(QKeySequence(ToQString(keys)));
 }
 
 void TButton::Click() {
@@ -121,15 +161,7 @@ void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   const QString text = ToQString(caption_);
   label_->setText(text);
-  if (!label_->accessibleName().isEmpty()) {
-    label_->setAccessibleDescription(text);
-  }
   FitToText();
-}
-
-void TLabel::SetAccessibleName(const std::string& name) {
-  TControl::SetAccessibleName(name);
-  label_->setAccessibleDescription(name.empty() ? QString() : label_->text());
 }
 
 void TLabel::SetAutoSize(bool value) {

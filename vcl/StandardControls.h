@@ -43,6 +43,12 @@ class TButton : public TWinControl {
   bool Cancel() const { return cancel_; }
   void SetCancel(bool value) { cancel_ = value; }
 
+  // Keys that press the button anywhere in its window, such as "F1" or
+  // "Ctrl+R"; screen readers name them as its shortcut. Pressing them leaves
+  // the focus where it is.
+  const std::string& ShortCut() const { return shortCut_; }
+  void SetShortCut(const std::string& keys);
+
   // A click hands this result to the form, which ends its modal loop.
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int value) { modalResult_ = value; }
@@ -52,6 +58,7 @@ class TButton : public TWinControl {
  private:
   QPushButton* button_;
   std::string caption_;
+  std::string shortCut_;
   bool cancel_ = false;
   int modalResult_ = mrNone;
 };
@@ -73,9 +80,8 @@ class TCheckBox : public TWinControl {
 };
 
 // Not a windowed control: it never takes focus. With AutoSize (the default)
-// it fits itself to its text each time the text changes. Once it has an
-// accessible name, a screen reader finds its text as the description, so
-// that "Row 1 time" reads with its time as one value.
+// it fits itself to its text each time the text changes. A screen reader
+// reads its text as its name, unless it is given an accessible name.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);
@@ -85,8 +91,6 @@ class TLabel : public TControl {
 
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
-
-  void SetAccessibleName(const std::string& name) override;
 
  protected:
   void ApplyBounds() override;

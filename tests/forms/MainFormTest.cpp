@@ -196,12 +196,14 @@ TEST_F(MainFormTest, ScreenReadersHearWhichRowEachControlBelongsTo) {
     EXPECT_EQ(Accessible(Row(i).NameEdit, QAccessible::Name), "Row " + row + " name");
     EXPECT_EQ(Accessible(Row(i).ResetButton, QAccessible::Name), "Reset row " + row);
     EXPECT_EQ(Accessible(Row(i).RunBox, QAccessible::Name), "Run row " + row);
-    EXPECT_EQ(Accessible(Row(i).TimeLabel, QAccessible::Name), "Row " + row + " time");
-    // The time as one value, kept current.
-    EXPECT_EQ(Accessible(Row(i).TimeLabel, QAccessible::Description),
-              QString::fromStdString(Shown(i)));
+    // The time label reads as its time; the row's buttons describe
+    // themselves with it, kept current.
+    const QString shown = QString::fromStdString(Shown(i));
+    EXPECT_EQ(Accessible(Row(i).TimeLabel, QAccessible::Name), shown);
+    EXPECT_EQ(Accessible(Row(i).ResetButton, QAccessible::Description), shown);
+    EXPECT_EQ(Accessible(Row(i).RunBox, QAccessible::Description), shown);
   }
-  EXPECT_EQ(Accessible(Row(6).TimeLabel, QAccessible::Description), "00:01:05");
+  EXPECT_EQ(Accessible(Row(6).RunBox, QAccessible::Description), "00:01:05");
   EXPECT_EQ(Accessible(form_->AboutBitBtn, QAccessible::Name), "About Vantrel");
 }
 

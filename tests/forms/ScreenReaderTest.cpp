@@ -1,0 +1,241 @@
+// What a screen reader finds in the two windows and can do there: the
+// windows' roles, the rows' times when asked and never unasked, the
+// keyboard, and the name boxes' answers to every text question.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <cctype>
+#include <utility>
+
+#include "forms/MainFormFixture.h"
+
+namespace {
+
+using forms::TAboutForm;
+using ScreenReaderTest = MainFormTest;
+
+QAccessibleInterface* Face(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget);
+}
+
+QString Said(vcl::TControl* control, QAccessible::Text what) {
+  QAccessibleInterface* face = Face(control->Handle());
+  return face != nullptr ? face->text(what) : QString("(none)");
+}
+
+TEST_F(ScreenReaderTest, TheWindowsAreAFrameAndAnAlertNamedByTheirCaptions) {
+  QAccessibleInterface* main = Face(form_->Handle());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->role(), QAccessible::Window);
+  EXPECT_EQ(main->text(QAccessible::Name), "Vantrel");
+  ClickHelpAnd([&](TAboutForm& about) {
+    QAccessibleInterface* window = Face(about.Handle());
+    ASSERT_NE(window, nullptr);
+    // An alert, as a message box is: readers read its labels when it opens.
+    EXPECT_EQ(window->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(window->text(QAccessible::Name), "About Vantrel");
+    EXPECT_EQ(Said(about.Label1, QAccessible::Name), "Vantrel 2.0 beta 1");
+    EXPECT_EQ(Said(about.Label2, QAccessible::Name), "Orbisk");
+    EXPECT_EQ(Face(about.Label1->Handle())->role(), QAccessible::StaticText);
+  });
+}
+
+TEST_F(ScreenReaderTest, F1OpensAboutFromAnywhereAndFocusComesBackAfter) {
+  // Readers find the key as the shortcut of the button's press action.
+  QAccessibleActionInterface* actions = Face(form_->AboutBitBtn->Handle())->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+            QStringList{"F1"});
+  form_->Handle()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Handle()));
+  vcl::TWinControl* places[] = {Row(0).NameEdit, Row(3).RunBox, Row(10).ResetButton};
+  for (vcl::TWinControl* place : places) {
+    place->SetFocus();
+    ASSERT_TRUE(place->Focused());
+    // F1 presses "?" a moment later; once About is open, Esc closes it.
+    bool opened = false;
+    bool closed = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      TAboutForm* about = OpenAboutForm();
+      if (about != nullptr && about->Modal() && !opened) {
+        opened = true;
+        QTest::keyClick(about->Handle(), Qt::Key_Escape);
+      } else if (opened && about == nullptr) {
+        closed = true;
+      }
+    });
+    watch.start();
+    QTest::keyClick(place->Handle(), Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 3000))
+        << Said(place, QAccessible::Name).toStdString()
+        << (opened ? ": not closed" : ": not opened");
+    watch.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return place->Focused(); }, 2000))
+        << Said(place, QAccessible::Name).toStdString() << " lost the focus to "
+        << (QApplication::focusWidget() != nullptr
+                ? Face(QApplication::focusWidget())->text(QAccessible::Name).toStdString()
+                : "nothing");
+  }
+}
+
+TEST_F(ScreenReaderTest, EnterAndReturnPressAFocusedButton) {
+  form_->Handle()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Handle()));
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                            {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    QTest::mouseClick(Row(4).RunBox->Handle(), Qt::LeftButton);
+    TickAfter(3000);
+    ASSERT_EQ(Shown(4), "00:00:03");
+    Row(4).ResetButton->SetFocus();
+    QTest::keyClick(Row(4).ResetButton->Handle(), key, modifiers);
+    EXPECT_EQ(Shown(4), "00:00:00") << "key " << key;
+    // Enter on a run box is not a toggle.
+    Row(4).RunBox->SetFocus();
+    QTest::keyClick(Row(4).RunBox->Handle(), key, modifiers);
+    EXPECT_TRUE(Row(4).RunBox->Checked()) << "key " << key;
+    QTest::mouseClick(Row(4).RunBox->Handle(), Qt::LeftButton);
+
+    ClickHelpAnd([&](TAboutForm& about) {
+      about.Button1->SetFocus();
+      QTest::keyClick(about.Button1->Handle(), key, modifiers);
+      EXPECT_EQ(about.ModalResult(), vcl::mrCancel) << "key " << key;
+    });
+  }
+}
+
+// Every text question a screen reader may ask of a name box, at offsets
+// across each text: each is answered at once, with a range inside the text.
+struct TextCase {
+  const char* what;
+  QString text;
+  bool longest = false;  // the longest text a name box holds, instead
+};
+
+void PrintTo(const TextCase& textCase, std::ostream* out) {
+  *out << textCase.what;
+}
+
+class NameBoxText : public ScreenReaderTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(NameBoxText, EveryQuestionIsAnsweredPromptlyInsideTheText) {
+  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
+  QString text = GetParam().text;
+  if (GetParam().longest) {
+    const QString words = QStringLiteral("tea time, then more. ");
+    text = words.repeated(edit->maxLength() / words.size() + 1).left(edit->maxLength());
+  }
+  edit->setText(text);
+  ASSERT_EQ(edit->text(), text);
+  edit->setCursorPosition(static_cast<int>(text.size()) / 2);
+  QAccessibleTextInterface* face = Face(edit)->textInterface();
+  ASSERT_NE(face, nullptr);
+  const int length = static_cast<int>(text.size());
+  ASSERT_EQ(face->characterCount(), length);
+
+  const QAccessible::TextBoundaryType kinds[] = {
+      QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
+      QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary};
+  const int offsets[] = {-2, -1, 0, 1, length / 2, length - 1, length, length + 1};
+  for (const QAccessible::TextBoundaryType kind : kinds) {
+    for (const int offset : offsets) {
+      const std::string where = std::string(GetParam().what) + ", boundary " +
+                                std::to_string(kind) + ", offset " + std::to_string(offset);
+      int start[3] = {};
+      int end[3] = {};
+      QString answer[3];
+      QElapsedTimer timer;
+      timer.start();
+      answer[0] = face->textBeforeOffset(offset, kind, &start[0], &end[0]);
+      answer[1] = face->textAtOffset(offset, kind, &start[1], &end[1]);
+      answer[2] = face->textAfterOffset(offset, kind, &start[2], &end[2]);
+      EXPECT_LT(timer.elapsed(), 1000) << where;
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(0 <= start[i] && start[i] <= end[i] && end[i] <= length)
+            << where << ": [" << start[i] << ", " << end[i] << ")";
+        EXPECT_EQ(answer[i], text.mid(start[i], end[i] - start[i])) << where;
+      }
+      // In order: what is before ends where what is at begins, and what is
+      // after begins where it ends.
+      EXPECT_LE(end[0], start[1]) << where;
+      EXPECT_LE(end[1], start[2]) << where;
+      const int at = offset == -2 ? edit->cursorPosition() : offset;
+      if (0 <= at && at < length) {
+        EXPECT_TRUE(start[1] <= at && at < end[1])
+            << where << ": [" << start[1] << ", " << end[1] << ") does not hold the offset";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NameBoxText,
+    ::testing::Values(TextCase{"empty", ""}, TextCase{"spaces only", "     "},
+                      TextCase{"one word", "tea"}, TextCase{"two words", "tea time"},
+                      TextCase{"punctuation", "Tea, then: time! (2 min.) Done? Yes..."},
+                      TextCase{"scripts", QString::fromUtf8("Ελληνικά русский 中文字 עברית "
+                                                            "العربية हिन्दी ไทยภาษา")},
+                      TextCase{"combining marks", QString::fromUtf8("e\u0301te\u0301 n\u0303o "
+                                                                    "a\u0308\u0301 ")},
+                      TextCase{"emoji", QString::fromUtf8("tea \U0001F375 time \U0001F469\u200D"
+                                                          "\U0001F469\u200D\U0001F467 "
+                                                          "\U0001F1E9\U0001F1EA \U0001F44D"
+                                                          "\U0001F3FD")},
+                      TextCase{"longest", QString(), true}),
+    [](const ::testing::TestParamInfo<TextCase>& param) {
+      std::string name = param.param.what;
+      for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      }
+      return name;
+    });
+
+TEST_F(ScreenReaderTest, WordsCharactersAndTheCaretAreTheOnesTheUserSees) {
+  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
+  QAccessibleTextInterface* face = Face(edit)->textInterface();
+  ASSERT_NE(face, nullptr);
+  int start = -1;
+  int end = -1;
+  edit->setText("tea time");
+  // Ctrl+Left from the end lands at 4; a reader then asks for the word there
+  // and, at the end, for the word just typed.
+  EXPECT_EQ(face->textAtOffset(4, QAccessible::WordBoundary, &start, &end), "time");
+  EXPECT_EQ(face->textAtOffset(8, QAccessible::WordBoundary, &start, &end), "time");
+  EXPECT_EQ(face->textAtOffset(0, QAccessible::WordBoundary, &start, &end), "tea");
+  EXPECT_EQ(face->textBeforeOffset(4, QAccessible::WordBoundary, &start, &end), " ");
+  EXPECT_EQ(face->textAtOffset(2, QAccessible::LineBoundary, &start, &end), "tea time");
+  EXPECT_EQ(face->textAtOffset(8, QAccessible::CharBoundary, &start, &end), "");
+  EXPECT_EQ(face->textBeforeOffset(8, QAccessible::CharBoundary, &start, &end), "e");
+  edit->setCursorPosition(1);
+  EXPECT_EQ(face->textAtOffset(-2, QAccessible::WordBoundary, &start, &end), "tea");
+
+  // A letter with its combining marks, and an emoji family, are one
+  // character each.
+  const QString family = QString::fromUtf8("\U0001F469\u200D\U0001F469\u200D\U0001F467");
+  edit->setText(QString::fromUtf8("a\u0308\u0301") + family + "x");
+  EXPECT_EQ(face->textAtOffset(1, QAccessible::CharBoundary, &start, &end),
+            QString::fromUtf8("a\u0308\u0301"));
+  EXPECT_EQ(face->textAtOffset(3, QAccessible::CharBoundary, &start, &end), family);
+  EXPECT_EQ(face->textAfterOffset(3, QAccessible::CharBoundary, &start, &end), "x");
+
+  // A reader that edits goes through the box like the user.
+  QAccessibleEditableTextInterface* editable = Face(edit)->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  edit->setText("time");
+  editable->insertText(0, "tea ");
+  EXPECT_EQ(Row(0).NameEdit->Text(), "tea time");
+  editable->deleteText(3, 8);
+  EXPECT_EQ(Row(0).NameEdit->Text(), "tea");
+  face->setCursorPosition(2);
+  EXPECT_EQ(edit->cursorPosition(), 2);
+  face->setSelection(0, 0, 3);
+  EXPECT_EQ(edit->selectedText(), "tea");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The layer's part in what screen readers find (for the layer's own code;
+// it includes Qt).
+//
+// Qt describes most widgets well by itself. The layer steps in for three
+// things: a form's window is a frame or a dialog (an alert when it only
+// says something, as a message box does), not an anonymous filler; an edit
+// box answers text questions without Qt 6.4's hanging word code
+// (AccessibleLineEdit.h); and a description can follow a changing text
+// without announcing each change.
+
+class QString;
+class QWidget;
+
+namespace vcl {
+
+// Puts the layer's accessible interfaces in front of Qt's; safe to call
+// again.
+void InstallAccessibility();
+
+// Whether widget is the window of a form (defined with the form's window).
+bool IsFormWindow(const QWidget* widget);
+
+// Sets widget's accessible description without telling screen readers it
+// changed. A reader asks for a description when the user wants it (Orca's
+// where-am-I) and speaks a change of the focused control's description at
+// once, which for a time that changes every second would be a recital.
+void SetAccessibleDescriptionQuietly(QWidget* widget, const QString& description);
+
+}  // namespace vcl
