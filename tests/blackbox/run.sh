@@ -194,15 +194,20 @@ case_screen_reader() {
   local found=$workdir/accessible
   /usr/bin/python3 "$here/read_rows.py" vantrel >"$found" || fail "no screen reader view"
   local row
+  # A row's "R" button and run box carry its time as their description; its
+  # label reads as the time itself.
+  local time='[0-9][0-9]:[0-9][0-9]:[0-9][0-9]'
   for row in $(seq 1 11); do
     grep -q $'^text\tRow '"$row"$' name\t' "$found" || fail "no name box for row $row"
-    grep -q $'^push button\tReset row '"$row"$'\t' "$found" || fail "no reset button for row $row"
-    grep -q $'^check box\tRun row '"$row"$'\t' "$found" || fail "no run box for row $row"
-    grep -q $'^label\tRow '"$row"$' time\t[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\t' "$found" ||
-      fail "no time for row $row"
+    grep -Eq $'^push button\tReset row '"$row"$'\t'"$time"$'\t' "$found" ||
+      fail "no reset button with a time for row $row"
+    grep -Eq $'^check box\tRun row '"$row"$'\t'"$time"$'\t' "$found" ||
+      fail "no run box with a time for row $row"
   done
-  grep -q $'^label\tRow 4 time\t00:00:0[1-3]\t' "$found" || fail "row 4 does not count: $(grep 'Row 4 time' "$found")"
-  [[ $(grep -c $'\t00:00:00\t' "$found") -eq 10 ]] || fail "other rows count too"
+  [[ $(grep -Ec $'^label\t'"$time"$'\t' "$found") -eq 11 ]] || fail "not eleven times: $(grep ^label "$found")"
+  grep -q $'^check box\tRun row 4\t00:00:0[1-3]\t' "$found" ||
+    fail "row 4 does not count: $(grep 'Run row 4' "$found")"
+  [[ $(grep -c $'^label\t00:00:00\t' "$found") -eq 10 ]] || fail "other rows count too"
   grep -q $'^push button\tAbout Vantrel\t' "$found" || fail "the help button has no name"
   echo "screen reader: all eleven rows named, row 4 counting"
 }
