@@ -174,8 +174,9 @@ QRect AccessibleLineEdit::characterRect(int offset) const {
   QStyleOptionFrame option;
   option.initFrom(edit());
   const QRect area = edit()->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit());
-  const int left =
-      area.left() + edit()->textMargins().left() + 2 + metrics.horizontalAdvance(shown.left(at));
+  constexpr int kTextIndent = 2;  // a line edit's text starts this far into its area
+  const int left = area.left() + edit()->textMargins().left() + kTextIndent +
+                   metrics.horizontalAdvance(shown.left(at));
   const int width = at < shown.size() ? metrics.horizontalAdvance(shown.mid(at, 1)) : 1;
   const QRect local(left, area.top() + (area.height() - metrics.height()) / 2, width,
                     metrics.height());

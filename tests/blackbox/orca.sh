@@ -7,7 +7,7 @@
 # of their own, which end_orca (also run at exit) ends by their IDs.
 
 orca_groups=()
-orca_log=$workdir/orca-speech.log
+orca_log=$workdir/orca.log
 
 end_orca() {
   local group
@@ -44,7 +44,6 @@ start_orca() {
   # No speech synthesiser: Orca's speech goes only to its log.
   export SPEECHD_CMD=/bin/false
   export GSETTINGS_BACKEND=memory
-  export NO_AT_BRIDGE=0 GTK_A11Y=atspi
   xprop -root -remove AT_SPI_BUS 2>/dev/null || true
   start_group /usr/libexec/at-spi-bus-launcher --launch-immediately
   wait_for 10 sh -c 'xprop -root AT_SPI_BUS | grep -q unix' ||
@@ -54,16 +53,15 @@ start_orca() {
   sed -e "s/open(args.debug_file, 'w')/open(args.debug_file, 'w', buffering=1)/" \
     -e 's/^    if otherOrcas():/    if False:/' /usr/bin/orca >"$workdir/orca"
   grep -q 'buffering=1' "$workdir/orca" || fail "this Orca cannot be made to log line by line"
-  : >"$orca_log.full"
-  start_group /usr/bin/python3 "$workdir/orca" --debug-file "$orca_log.full"
-  orca_pid=$last_group
-  wait_for 20 grep -q 'INFO: About to launch Orca' "$orca_log.full" || { cat "$workdir/orca-stderr"; head -30 "$orca_log.full"; fail "Orca did not start"; }
-  wait_for 20 grep -q 'SPEECH OUTPUT' "$orca_log.full" || fail "Orca said nothing on start"
+  : >"$orca_log"
+  start_group /usr/bin/python3 "$workdir/orca" --debug-file "$orca_log"
+  wait_for 20 grep -q 'SPEECH OUTPUT' "$orca_log" ||
+    fail "Orca did not start: $(tail -c 2000 "$workdir/orca-stderr")"
 }
 
 # What Orca has said so far, one utterance a line.
 spoken() {
-  sed -n -E "s/.*SPEECH OUTPUT: '(.*)'( ?\{.*\}|\[\{.*\}\]|None)\$/\1/p" "$orca_log.full" 2>/dev/null
+  sed -n -E "s/.*SPEECH OUTPUT: '(.*)'( ?\{.*\}|\[\{.*\}\]|None)\$/\1/p" "$orca_log" 2>/dev/null
 }
 
 # Marks the start of what the next step should make Orca say.
@@ -77,11 +75,13 @@ spoken_since_mark() {
   spoken | tail -n "+$((spoken_mark + 1))"
 }
 
-# Waits up to $1 seconds for Orca to say, since the mark, a line matching the
-# extended regular expression $2.
+# Whether Orca has said, since the mark, a line matching the extended
+# regular expression $1.
 said_since_mark() {
   spoken_since_mark | grep -Eq -- "$1"
 }
+
+# Waits up to $1 seconds for Orca to say, since the mark, a line matching $2.
 wait_for_speech() {
   wait_for "$1" said_since_mark "$2"
 }
