@@ -25,6 +25,17 @@ step() {
   spoken_since_mark | sed 's/^/    /'
 }
 
+# Presses Ctrl+$1 and holds Ctrl until Orca has read what the caret moved
+# over: Orca tells a word move from a character move by the keys held when
+# it handles the caret's move, which on a busy machine can come after a quick
+# release.
+press_with_ctrl() {
+  xdotool keydown ctrl
+  xdotool key "$1"
+  wait_for 5 said_since_mark '^[[:alnum:]]+$' || true
+  xdotool keyup ctrl
+}
+
 # What Orca said since the mark, as one line.
 said_in_one_line() {
   spoken_since_mark | tr '\n' ' '
@@ -77,10 +88,10 @@ step 8 '^Run row 1 check box checked' press Escape
 step 5 '^Reset row 1 push button' press shift+Tab
 step 5 '^Row 1 name text' press shift+Tab
 step 5 '^e $' xdotool type --delay 100 "tea time"
-step 5 '^time$' press ctrl+Left
-step 5 '^tea$' press ctrl+Left
-step 5 '^(tea|time)$' press ctrl+Right
-step 5 '^(tea|time)$' press ctrl+Right
+step 5 '^time$' press_with_ctrl Left
+step 5 '^tea$' press_with_ctrl Left
+step 5 '^(tea|time)$' press_with_ctrl Right
+step 5 '^(tea|time)$' press_with_ctrl Right
 step 5 '^tea time Reset row 1 checked Run row 1 00:00:[0-9][0-9]$' press KP_Up
 step 5 'Leaving flat review' press KP_Subtract
 
