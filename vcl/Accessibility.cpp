@@ -13,8 +13,9 @@ namespace {
 
 // A form's window, named by its caption: a frame, or for a bsDialog form a
 // dialog. A dialog that only says something and offers buttons, as About
-// does, is an alert, which is what a message box is: screen readers read an
-// alert's text when it opens, and a dialog's only when it is long.
+// does, is an alert, which is what a message box is: Orca reads every label
+// of an alert when it opens, but of a dialog only labels of three words or
+// more ("Orbisk" would go unheard).
 class AccessibleFormWindow final : public QAccessibleWidget {
  public:
   explicit AccessibleFormWindow(QWidget* window) : QAccessibleWidget(window) {}
