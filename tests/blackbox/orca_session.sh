@@ -74,9 +74,7 @@ step 5 '^Run row 1 check box checked' press KP_Enter
 said_since_mark '^00:00:(0[2-9]|[1-5][0-9])\.?$' || fail "where-am-I gave no time of 2 s or more"
 
 step 5 '^Reset row 1 push button' press shift+Tab
-mark_speech
-press Return
-sleep 0.3
+step 5 '^return' press Return
 step 5 '^Reset row 1 push button.*00:00:0[0-2]' press KP_Enter
 
 step 5 '^Run row 1 check box checked' press Tab
