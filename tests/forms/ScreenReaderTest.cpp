@@ -44,6 +44,19 @@ TEST_F(ScreenReaderTest, TheWindowsAreAFrameAndAnAlertNamedByTheirCaptions) {
   });
 }
 
+TEST(FormWindowRole, ADialogThatAsksSomethingIsADialogNotAnAlert) {
+  vcl::TForm form(nullptr);
+  form.SetBorderStyle(vcl::TFormBorderStyle::Dialog);
+  auto* label = new vcl::TLabel(&form);
+  label->SetParent(&form);
+  EXPECT_EQ(Face(form.Handle())->role(), QAccessible::AlertMessage);
+  auto* edit = new vcl::TEdit(&form);
+  edit->SetParent(&form);
+  EXPECT_EQ(Face(form.Handle())->role(), QAccessible::Dialog);
+  form.SetBorderStyle(vcl::TFormBorderStyle::Sizeable);
+  EXPECT_EQ(Face(form.Handle())->role(), QAccessible::Window);
+}
+
 TEST_F(ScreenReaderTest, F1OpensAboutFromAnywhereAndFocusComesBackAfter) {
   // Readers find the key as the shortcut of the button's press action.
   QAccessibleActionInterface* actions = Face(form_->AboutBitBtn->Handle())->actionInterface();
