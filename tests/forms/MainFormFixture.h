@@ -15,6 +15,7 @@
 #include "forms/AboutForm.h"
 #include "forms/MainForm.h"
 #include "support/FakeClock.h"
+#include "support/QtPrinters.h"
 #include "vcl/StandardControls.h"
 
 class MainFormTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,35 +15,37 @@ namespace {
 using forms::TForm1;
 
 TEST_F(MainFormTest, WindowIsBuiltFromItsDescription) {
-  EXPECT_EQ(form_->Name(), "Form1");
-  EXPECT_EQ(form_->Caption(), "Vantrel");
-  EXPECT_EQ(form_->Width(), 275);
-  EXPECT_EQ(form_->Height(), 126);
-  EXPECT_EQ(form_->BorderStyle(), vcl::TFormBorderStyle::SizeToolWin);
-  EXPECT_EQ(form_->BorderIcons(), (vcl::TBorderIcons{true, true, false}));
-  EXPECT_EQ(form_->FormStyle(), vcl::TFormStyle::StayOnTop);
-  EXPECT_EQ(form_->Position(), vcl::TPosition::ScreenCenter);
-  EXPECT_FALSE(form_->HorzScrollBarVisible());
-  EXPECT_TRUE(form_->VertScrollBarVisible());
-  EXPECT_EQ(form_->Font().Name, "MS Sans Serif");
-  EXPECT_EQ(form_->Font().Height, -11);
-  EXPECT_EQ(form_->PixelsPerInch(), 96);
-  EXPECT_EQ(form_->TextHeight(), 13);
-
-  const Qt::WindowFlags flags = form_->Handle()->windowFlags();
+  // What the user gets: a window titled "Vantrel", 275 x 126 frame included,
+  // which can be resized and minimised but not maximised, and stays on top.
+  QWidget* window = form_->Handle();
+  EXPECT_EQ(window->windowTitle(), "Vantrel");
+  EXPECT_EQ(window->frameGeometry().size(), QSize(275, 126));
+  EXPECT_LT(window->minimumSize().height(), 126);
+  EXPECT_GT(window->maximumSize().height(), 126);
+  const Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   // An ordinary window, so that taskbars list it and a minimised one comes back.
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+  // Never a horizontal scroll bar; a vertical one when the rows do not fit.
+  const QScrollArea* area = window->findChild<QScrollArea*>();
+  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  // The classic 8-point sans serif, as its metric match at 11 px.
+  const QFontInfo font(Row(0).TimeLabel->Handle()->font());
+  EXPECT_EQ(font.family(), "Liberation Sans");
+  EXPECT_EQ(font.pixelSize(), 11);
 
+  // "?" at the top right, 19 x 17, which Tab never visits.
   ASSERT_NE(form_->AboutBitBtn, nullptr);
-  EXPECT_EQ(form_->AboutBitBtn->Caption(), "?");
-  EXPECT_EQ(QRect(form_->AboutBitBtn->Left(), form_->AboutBitBtn->Top(),
-                  form_->AboutBitBtn->Width(), form_->AboutBitBtn->Height()),
-            QRect(230, 0, 19, 17));
-  EXPECT_FALSE(form_->AboutBitBtn->TabStop());
+  const auto* help = qobject_cast<QPushButton*>(form_->AboutBitBtn->Handle());
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->text(), "?");
+  EXPECT_EQ(help->geometry(), QRect(230, 0, 19, 17));
+  EXPECT_FALSE(help->focusPolicy() & Qt::TabFocus);
+  // The one-second tick runs from the start.
   ASSERT_NE(form_->Timer1, nullptr);
   EXPECT_EQ(form_->Timer1->Interval(), 1000);
   EXPECT_TRUE(form_->Timer1->Active());
