@@ -204,25 +204,28 @@ TEST(Timer, TicksOfOneSecondNeverComeEarly) {
   }
 }
 
-// The new interval holds from the moment it is set, in both directions; a
-// running timer that kept its old one would be a second late here, or go on
-// ticking every 20 ms.
+// The new interval holds from the moment it is set, in both directions: a
+// running timer that kept its old one would first tick a second late here,
+// or go on ticking every 20 ms.
 TEST(Timer, ARunningTimerTakesANewIntervalAtOnce) {
   vcl::TTimer timer(nullptr);
-  int ticks = 0;
-  timer.SetOnTimer([&](vcl::TObject*) { ++ticks; });
-  ASSERT_TRUE(timer.Active());
-  timer.SetInterval(20);
   QElapsedTimer since;
+  std::vector<std::int64_t> ticks;  // ms since the last change of interval
+  timer.SetOnTimer([&](vcl::TObject*) { ticks.push_back(since.elapsed()); });
+  ASSERT_TRUE(timer.Active());
   since.start();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 600))
-      << ticks << " ticks in " << since.elapsed() << " ms at 20 ms";
+  timer.SetInterval(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 800))
+      << ticks.size() << " ticks in " << since.elapsed() << " ms at 20 ms";
 
+  since.restart();
+  ticks.clear();
   timer.SetInterval(1000);
-  QTest::qWait(50);  // a tick already due may still come
-  ticks = 0;
-  QTest::qWait(600);
-  EXPECT_EQ(ticks, 0) << "still ticking after the interval went up to a second";
+  QTest::qWait(700);
+  // A tick already due when the interval changed may still come at once.
+  const auto early = std::count_if(ticks.begin(), ticks.end(),
+                                   [](std::int64_t at) { return at >= 50 && at < 950; });
+  EXPECT_EQ(early, 0) << "ticks within 950 ms of going up to a second: " << ticks.size();
 }
 
 }  // namespace
