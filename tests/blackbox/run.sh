@@ -128,12 +128,22 @@ case_about() {
   wait_for 15 stacked_above "$about" "$main" ||
     fail "About is not above the main window: about $about, main $main," \
       "$(xprop -root _NET_CLIENT_LIST_STACKING)"
+  # It belongs to the main window, so the window manager keeps it above
+  # that window even when the main window is clicked (which raises it).
+  local owner
+  owner=$(xprop -id "$about" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [[ -n $owner ]] && (($owner == main)) ||
+    fail "About is not transient for the main window ($main): WM_TRANSIENT_FOR ${owner:-unset}"
+  xdotool mousemove --window "$main" 70 50 click 1
+  sleep 0.5
+  stacked_above "$about" "$main" ||
+    fail "a click on the main window put it above About:" "$(xprop -root _NET_CLIENT_LIST_STACKING)"
   press_escape_in "$about"
   wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
   kill -0 "$app_pid" || fail "the program ended with the About window"
   close_and_wait "$main"
   [[ $status -eq 0 ]] || fail "exit status $status after About"
-  echo "about: centred, above, Esc closes it, exit 0"
+  echo "about: centred, transient for the main window and kept above it, Esc closes it, exit 0"
 }
 
 case_close_while_about_is_open() {

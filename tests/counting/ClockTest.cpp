@@ -6,10 +6,14 @@
 
 namespace {
 
-std::int64_t BootMilliseconds() {
+std::int64_t Milliseconds(clockid_t clock) {
   timespec now{};
-  ::clock_gettime(CLOCK_BOOTTIME, &now);
+  ::clock_gettime(clock, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+std::int64_t BootMilliseconds() {
+  return Milliseconds(CLOCK_BOOTTIME);
 }
 
 TEST(ReadClock, ReadsTimeSinceBootToTheMillisecond) {
@@ -19,6 +23,24 @@ TEST(ReadClock, ReadsTimeSinceBootToTheMillisecond) {
   const std::int64_t reading = counting::ToMilliseconds(counting::ReadClock());
   const std::int64_t after = BootMilliseconds();
   EXPECT_GE(reading, before);
+  EXPECT_LE(reading, after);
+}
+
+// Time spent suspended counts: on a machine that was suspended the boot-time
+// clock is ahead of the monotonic one, and the reading follows the boot-time
+// clock. Where the two agree (no suspend yet) this says nothing and is
+// skipped; ctest runs it again in a time namespace that sets them a day apart
+// (counting.suspended_time_counts).
+TEST(ReadClock, CountsTimeSpentSuspended) {
+  const std::int64_t suspended = BootMilliseconds() - Milliseconds(CLOCK_MONOTONIC);
+  if (suspended < 60'000) {
+    GTEST_SKIP() << "the boot-time and monotonic clocks are " << suspended
+                 << " ms apart here, too close to tell them apart";
+  }
+  const std::int64_t before = BootMilliseconds();
+  const std::int64_t reading = counting::ToMilliseconds(counting::ReadClock());
+  const std::int64_t after = BootMilliseconds();
+  EXPECT_GE(reading, before) << "behind the boot-time clock by " << before - reading << " ms";
   EXPECT_LE(reading, after);
 }
 

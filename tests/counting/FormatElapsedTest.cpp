@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "counting/DayValue.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"just under zero", -0.4 * kMs, "00:00:00"},
                       Case{"ten hours need no padding", 10 * kHour, "10:00:00"},
                       Case{"a thousand days and a bit", 1000.0 + 5 * kSecond, "00:00:05"},
-                      Case{"a negative beyond a day", -(49 * kHour + 1 * kSecond), "01:00:01"}));
+                      Case{"a negative beyond a day", -(49 * kHour + 1 * kSecond), "01:00:01"}),
+    testing_support::NamedByWhy());
 
 TEST(ToMilliseconds, RoundsHalfwayCasesToEven) {
   // Each of these products is exact in binary, so only the rule decides.

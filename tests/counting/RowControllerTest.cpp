@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "counting/RowController.h"
 #include "support/FakeClock.h"
+#include "support/QtPrinters.h"
 #include "vcl/Form.h"
 #include "vcl/StandardControls.h"
 
@@ -45,29 +48,32 @@ class RowTest : public ::testing::Test {
 };
 
 TEST_F(RowTest, PlacesItsControlsAtItsRow) {
-  const int y = 3 * TRowController::RowPitch;
+  // Row 3 stands at y = 60, rows being 20 px apart: the name box, "R", the
+  // run box and the time, where the window shows them.
   struct Expected {
+    const char* what;
     vcl::TControl* control;
-    int left, top;
+    QRect place;
   };
-  for (const Expected& e : {Expected{row_->NameEdit, 2, y + 1},
-                            {row_->ResetButton, 145, y + 2},
-                            {row_->RunBox, 165, y + 2},
-                            {row_->TimeLabel, 185, y + 4}}) {
-    EXPECT_EQ(e.control->Left(), e.left) << e.control->Handle()->metaObject()->className();
-    EXPECT_EQ(e.control->Top(), e.top) << e.control->Handle()->metaObject()->className();
-    EXPECT_EQ(e.control->Parent(), window_.get());
-    EXPECT_EQ(e.control->Owner(), window_.get());
-    EXPECT_TRUE(e.control->Visible());
+  for (const Expected& e : {Expected{"name box", row_->NameEdit, QRect(2, 61, 140, 19)},
+                            {"R", row_->ResetButton, QRect(145, 62, 18, 18)},
+                            {"run box", row_->RunBox, QRect(165, 62, 18, 17)}}) {
+    EXPECT_EQ(e.control->Handle()->geometry(), e.place) << e.what;
   }
-  EXPECT_EQ(row_->NameEdit->Width(), 140);
-  EXPECT_EQ(row_->NameEdit->Text(), "");
-  EXPECT_EQ(row_->ResetButton->Width(), 18);
-  EXPECT_EQ(row_->ResetButton->Height(), 18);
-  EXPECT_EQ(row_->ResetButton->Caption(), "R");
-  EXPECT_EQ(row_->RunBox->Width(), 18);
-  EXPECT_FALSE(row_->RunBox->Checked());
-  EXPECT_EQ(Shown(), "00:00:00");
+  // The label fits its text, from (185, 64).
+  EXPECT_EQ(row_->TimeLabel->Handle()->pos(), QPoint(185, 64));
+  for (vcl::TControl* control :
+       {static_cast<vcl::TControl*>(row_->NameEdit), static_cast<vcl::TControl*>(row_->ResetButton),
+        static_cast<vcl::TControl*>(row_->RunBox), static_cast<vcl::TControl*>(row_->TimeLabel)}) {
+    EXPECT_EQ(control->Parent(), window_.get());
+    EXPECT_EQ(control->Owner(), window_.get());
+    EXPECT_TRUE(control->Handle()->isVisibleTo(window_->Handle()));
+  }
+  EXPECT_EQ(static_cast<QLineEdit*>(row_->NameEdit->Handle())->text(), "");
+  EXPECT_EQ(static_cast<QPushButton*>(row_->ResetButton->Handle())->text(), "R");
+  EXPECT_FALSE(static_cast<QCheckBox*>(row_->RunBox->Handle())->isChecked());
+  EXPECT_EQ(static_cast<QCheckBox*>(row_->RunBox->Handle())->text(), "");
+  EXPECT_EQ(static_cast<QLabel*>(row_->TimeLabel->Handle())->text(), "00:00:00");
   EXPECT_EQ(row_->Elapsed, 0.0);
 }
 

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -14,33 +16,43 @@ using AboutFormTest = MainFormTest;
 
 TEST_F(AboutFormTest, HelpButtonOpensTheAboutWindowModally) {
   ClickHelpAnd([&](TAboutForm& about) {
-    EXPECT_EQ(about.Caption(), "About Vantrel");
-    EXPECT_EQ(about.ClientWidth(), 257);
-    EXPECT_EQ(about.ClientHeight(), 87);
-    EXPECT_EQ(about.Label1->Caption(), "Vantrel 2.0 beta 1");
-    EXPECT_EQ(about.Label2->Caption(), "Orbisk");
-    EXPECT_EQ(about.Label1->Left(), 72);
-    EXPECT_EQ(about.Label2->Top(), 32);
-    EXPECT_EQ(about.Button1->Caption(), "OK");
-    EXPECT_TRUE(about.Button1->Cancel());
-    EXPECT_EQ(QRect(about.Button1->Left(), about.Button1->Top(), about.Button1->Width(),
-                    about.Button1->Height()),
-              QRect(91, 56, 75, 25));
-    EXPECT_EQ(about.BorderStyle(), vcl::TFormBorderStyle::Dialog);
-    EXPECT_EQ(about.Owner(), form_.get());
-
+    // What the user gets: a fixed 257 x 87 dialog titled "About Vantrel",
+    // with no close box, system menu or other caption buttons, on top.
     QWidget* window = about.Handle();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(window->windowTitle(), "About Vantrel");
     EXPECT_EQ(window->size(), QSize(257, 87));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());  // a fixed dialog frame
     const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    // The main window takes no input meanwhile.
+
+    // The product and version, the maker and "OK", where the user sees them.
+    const auto* version = qobject_cast<QLabel*>(about.Label1->Handle());
+    const auto* maker = qobject_cast<QLabel*>(about.Label2->Handle());
+    const auto* ok = qobject_cast<QPushButton*>(about.Button1->Handle());
+    ASSERT_TRUE(version != nullptr && maker != nullptr && ok != nullptr);
+    EXPECT_EQ(version->text(), "Vantrel 2.0 beta 1");
+    EXPECT_EQ(version->pos(), QPoint(72, 8));
+    EXPECT_EQ(maker->text(), "Orbisk");
+    EXPECT_EQ(maker->pos(), QPoint(84, 32));
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(ok->geometry(), QRect(91, 56, 75, 25));
+    EXPECT_TRUE(version->isVisible() && maker->isVisible() && ok->isVisible());
+    // "OK" is the one tab stop: Tab stays on it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    about.Button1->SetFocus();
+    QTest::keyClick(ok->window(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+
+    // Modal and owned by the main window, which takes no input meanwhile.
+    EXPECT_EQ(about.Owner(), form_.get());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(QApplication::activeModalWidget() == window);
   });
 }

@@ -3,15 +3,19 @@
 // platform, with the fake clock, shown as the program shows it.
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "forms/AboutForm.h"
 #include "forms/MainForm.h"
 #include "support/FakeClock.h"
+#include "support/QtPrinters.h"
 #include "vcl/StandardControls.h"
 
 class MainFormTest : public ::testing::Test {
@@ -26,32 +30,58 @@ class MainFormTest : public ::testing::Test {
   }
   std::string Shown(int index) { return Row(index).TimeLabel->Caption(); }
 
-  // The About window the main window has open now, if any.
-  forms::TAboutForm* OpenAboutForm() {
+  // The About windows the main window owns now: one while About is open, none
+  // once it has closed.
+  std::vector<forms::TAboutForm*> AboutForms() {
+    std::vector<forms::TAboutForm*> found;
     for (int i = 0; i < form_->ComponentCount(); ++i) {
       if (auto* about = dynamic_cast<forms::TAboutForm*>(form_->Components(i))) {
-        return about;
+        found.push_back(about);
       }
     }
-    return nullptr;
+    return found;
+  }
+  forms::TAboutForm* OpenAboutForm() {
+    const std::vector<forms::TAboutForm*> found = AboutForms();
+    return found.empty() ? nullptr : found.front();
   }
 
-  // Clicks "?" and runs whileOpen inside the About window's modal loop.
+  // Clicks "?" and runs whileOpen inside the About window's modal loop. The
+  // loop ends whatever goes wrong (no About window, the wrong one, a check
+  // that fails, a wait that never ends), so a fault fails the test instead
+  // of hanging it.
   void ClickHelpAnd(const std::function<void(forms::TAboutForm&)>& whileOpen) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
-      forms::TAboutForm* about = OpenAboutForm();
-      ASSERT_NE(about, nullptr);
-      ASSERT_TRUE(about->Modal());
+      forms::TAboutForm* about = nullptr;
+      const auto endModalLoop = qScopeGuard([&] {
+        if (about == nullptr || about->ModalResult() == vcl::mrNone) {
+          EndModalLoop();
+        }
+      });
+      const std::vector<forms::TAboutForm*> found = AboutForms();
+      ASSERT_EQ(found.size(), 1u) << "About windows owned by the main window";
+      ASSERT_TRUE(found.front()->Modal()) << "the About window is not the modal one";
+      about = found.front();
       ran = true;
       whileOpen(*about);
-      // Whatever the test did, never leave a modal loop running.
-      if (about->ModalResult() == vcl::mrNone) {
-        about->Close();
-      }
     });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the About window was still open after 20 s";
+      EndModalLoop();
+    });
+    watchdog.start(20'000);
     QTest::mouseClick(form_->AboutBitBtn->Handle(), Qt::LeftButton);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ran) << "\"?\" opened no modal loop";
+  }
+
+  // Closes the modal window on top, as its close box would; its loop ends.
+  static void EndModalLoop() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->close();
+    }
   }
 
   testing_support::FakeClock clock_;

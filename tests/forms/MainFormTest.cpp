@@ -1,5 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,35 +15,37 @@ namespace {
 using forms::TForm1;
 
 TEST_F(MainFormTest, WindowIsBuiltFromItsDescription) {
-  EXPECT_EQ(form_->Name(), "Form1");
-  EXPECT_EQ(form_->Caption(), "Vantrel");
-  EXPECT_EQ(form_->Width(), 275);
-  EXPECT_EQ(form_->Height(), 126);
-  EXPECT_EQ(form_->BorderStyle(), vcl::TFormBorderStyle::SizeToolWin);
-  EXPECT_EQ(form_->BorderIcons(), (vcl::TBorderIcons{true, true, false}));
-  EXPECT_EQ(form_->FormStyle(), vcl::TFormStyle::StayOnTop);
-  EXPECT_EQ(form_->Position(), vcl::TPosition::ScreenCenter);
-  EXPECT_FALSE(form_->HorzScrollBarVisible());
-  EXPECT_TRUE(form_->VertScrollBarVisible());
-  EXPECT_EQ(form_->Font().Name, "MS Sans Serif");
-  EXPECT_EQ(form_->Font().Height, -11);
-  EXPECT_EQ(form_->PixelsPerInch(), 96);
-  EXPECT_EQ(form_->TextHeight(), 13);
-
-  const Qt::WindowFlags flags = form_->Handle()->windowFlags();
+  // What the user gets: a window titled "Vantrel", 275 x 126 frame included,
+  // which can be resized and minimised but not maximised, and stays on top.
+  QWidget* window = form_->Handle();
+  EXPECT_EQ(window->windowTitle(), "Vantrel");
+  EXPECT_EQ(window->frameGeometry().size(), QSize(275, 126));
+  EXPECT_LT(window->minimumSize().height(), 126);
+  EXPECT_GT(window->maximumSize().height(), 126);
+  const Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   // An ordinary window, so that taskbars list it and a minimised one comes back.
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+  // Never a horizontal scroll bar; a vertical one when the rows do not fit.
+  const QScrollArea* area = window->findChild<QScrollArea*>();
+  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  // The classic 8-point sans serif, as its metric match at 11 px.
+  const QFontInfo font(Row(0).TimeLabel->Handle()->font());
+  EXPECT_EQ(font.family(), "Liberation Sans");
+  EXPECT_EQ(font.pixelSize(), 11);
 
+  // "?" at the top right, 19 x 17, which Tab never visits.
   ASSERT_NE(form_->AboutBitBtn, nullptr);
-  EXPECT_EQ(form_->AboutBitBtn->Caption(), "?");
-  EXPECT_EQ(QRect(form_->AboutBitBtn->Left(), form_->AboutBitBtn->Top(),
-                  form_->AboutBitBtn->Width(), form_->AboutBitBtn->Height()),
-            QRect(230, 0, 19, 17));
-  EXPECT_FALSE(form_->AboutBitBtn->TabStop());
+  const auto* help = qobject_cast<QPushButton*>(form_->AboutBitBtn->Handle());
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->text(), "?");
+  EXPECT_EQ(help->geometry(), QRect(230, 0, 19, 17));
+  EXPECT_FALSE(help->focusPolicy() & Qt::TabFocus);
+  // The one-second tick runs from the start.
   ASSERT_NE(form_->Timer1, nullptr);
   EXPECT_EQ(form_->Timer1->Interval(), 1000);
   EXPECT_TRUE(form_->Timer1->Active());
@@ -109,7 +113,10 @@ TEST_P(RowClicks, AClickOnARowsButtonsChangesOnlyThatRow) {
   EXPECT_TRUE(Row(clicked).RunBox->Checked());
 }
 
-INSTANTIATE_TEST_SUITE_P(TopMiddleAndScrolledOut, RowClicks, ::testing::Values(0, 5, 10));
+INSTANTIATE_TEST_SUITE_P(TopMiddleAndScrolledOut, RowClicks, ::testing::Values(0, 5, 10),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return "row_" + std::to_string(row.param + 1);
+                         });
 
 TEST_F(MainFormTest, SpaceOnAFocusedRunBoxStartsAndStopsItsRow) {
   Row(2).RunBox->SetFocus();
@@ -136,21 +143,63 @@ TEST_F(MainFormTest, RowsRunIndependently) {
 }
 
 TEST_F(MainFormTest, ASenderThatBelongsToNoRowChangesNothing) {
-  QTest::mouseClick(Row(0).RunBox->Handle(), Qt::LeftButton);
-  TickAfter(3000);
-  vcl::TObject* strangers[] = {nullptr, form_.get(), form_->AboutBitBtn, form_->Timer1,
-                               Row(0).NameEdit};
-  for (vcl::TObject* stranger : strangers) {
-    form_->CheckBox1Click(stranger);
-    form_->BitBtn1Click(stranger);
+  // Every row differs from its neighbours, the first and the last included:
+  // row i has counted 11 - i seconds; even rows run on, odd rows are stopped.
+  for (int i = 0; i < TForm1::RowCount; ++i) {
+    QTest::mouseClick(Row(i).RunBox->Handle(), Qt::LeftButton);
+    TickAfter(1000);
+  }
+  for (int i = 1; i < TForm1::RowCount; i += 2) {
+    QTest::mouseClick(Row(i).RunBox->Handle(), Qt::LeftButton);
+  }
+  Tick();
+  // What the user sees of every row: running or not, and its time.
+  const auto seen = [this] {
+    std::vector<std::string> rows;
+    for (int i = 0; i < TForm1::RowCount; ++i) {
+      rows.push_back((Row(i).RunBox->Checked() ? "running " : "stopped ") + Shown(i));
+    }
+    return rows;
+  };
+  const std::vector<std::string> before = seen();
+  ASSERT_EQ(before.front(), "running 00:00:11");
+  ASSERT_EQ(before.back(), "running 00:00:01");
+  ASSERT_EQ(before[9], "stopped 00:00:02");
+
+  // Each stranger through each handler on its own, with time passing between,
+  // so that a row wrongly started, stopped, restarted or reset shows it.
+  const std::pair<vcl::TObject*, const char*> strangers[] = {
+      {nullptr, "no sender"},
+      {form_.get(), "the window"},
+      {form_->AboutBitBtn, "\"?\""},
+      {form_->Timer1, "the timer"},
+      {Row(0).NameEdit, "row 1's name box"},
+      {Row(10).NameEdit, "row 11's name box"}};
+  int calls = 0;
+  for (const auto& [stranger, who] : strangers) {
+    for (const bool runBox : {true, false}) {
+      clock_.Advance(700);
+      if (runBox) {
+        form_->CheckBox1Click(stranger);
+      } else {
+        form_->BitBtn1Click(stranger);
+      }
+      ++calls;
+      EXPECT_EQ(seen(), before) << (runBox ? "run-box" : "reset") << " click from " << who;
+    }
   }
   // Clicks on a name box or a time label are no row actions either.
-  QTest::mouseClick(Row(0).NameEdit->Handle(), Qt::LeftButton);
-  QTest::mouseClick(Row(0).TimeLabel->Handle(), Qt::LeftButton);
-  EXPECT_EQ(counting::ToMilliseconds(Row(0).Elapsed), 3000);
-  EXPECT_TRUE(Row(0).RunBox->Checked());
-  for (int i = 1; i < TForm1::RowCount; ++i) {
-    EXPECT_EQ(Row(i).Elapsed, 0.0);
+  QTest::mouseClick(Row(10).NameEdit->Handle(), Qt::LeftButton);
+  QTest::mouseClick(Row(10).TimeLabel->Handle(), Qt::LeftButton);
+  EXPECT_EQ(seen(), before);
+
+  // No running row lost or gained time, and no stopped row counted.
+  const std::int64_t passed = 700LL * calls;
+  Tick();
+  for (int i = 0; i < TForm1::RowCount; ++i) {
+    const std::int64_t was = 1000LL * (TForm1::RowCount - i);
+    EXPECT_EQ(counting::ToMilliseconds(Row(i).Elapsed), i % 2 == 0 ? was + passed : was)
+        << "row " << i;
   }
 }
 
@@ -171,6 +220,24 @@ TEST_F(MainFormTest, TabGoesThroughARowAndDownTheRowsButNeverToTheHelpButton) {
   // After the last run box, Tab comes round to the first name box.
   expected.push_back(Row(0).NameEdit->Handle());
   EXPECT_EQ(visited, expected);
+}
+
+TEST_F(MainFormTest, TabFromTheHelpButtonGoesToTheFirstNameBoxAndBackTabToTheLastRunBox) {
+  // "?" can hold the focus (a click gives it) but is no tab stop: Tab from it
+  // starts the round at its beginning, Shift+Tab at its end.
+  form_->Handle()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Handle()));
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    form_->AboutBitBtn->SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form_->AboutBitBtn->Handle());
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QWidget* expected = key == Qt::Key_Tab ? Row(0).NameEdit->Handle() : Row(10).RunBox->Handle();
+    EXPECT_EQ(QApplication::focusWidget(), expected)
+        << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << " from \"?\" reached "
+        << (QApplication::focusWidget() != nullptr
+                ? QApplication::focusWidget()->accessibleName().toStdString()
+                : "nothing");
+  }
 }
 
 TEST_F(MainFormTest, TimerTicksEveryRowStoppedOnesIncluded) {

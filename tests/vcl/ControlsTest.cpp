@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "vcl/CaretBlink.h"
 #include "vcl/Form.h"
@@ -97,22 +100,38 @@ TEST_F(ControlsTest, TabOrderFollowsParentingUnlessMoved) {
   auto* a = Make<vcl::TEdit>();
   auto* b = Make<vcl::TButton>();
   auto* c = Make<vcl::TCheckBox>();
+  auto* d = Make<vcl::TEdit>();
   EXPECT_EQ(a->TabOrder(), 0);
   EXPECT_EQ(b->TabOrder(), 1);
   EXPECT_EQ(c->TabOrder(), 2);
-  c->SetTabOrder(0);
-  EXPECT_EQ(c->TabOrder(), 0);
-  EXPECT_EQ(a->TabOrder(), 1);
+  EXPECT_EQ(d->TabOrder(), 3);
+  // Moved from last to second: a, d, b, c. Qt's own chain would still go by
+  // creation (a, b, c, d), so the walk below tells the two apart both ways.
+  d->SetTabOrder(1);
+  EXPECT_EQ(d->TabOrder(), 1);
+  EXPECT_EQ(b->TabOrder(), 2);
+  EXPECT_EQ(c->TabOrder(), 3);
   b->SetTabStop(false);
   form_->Handle()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Handle()));
-  c->SetFocus();
-  QTest::keyClick(c->Handle(), Qt::Key_Tab);
-  EXPECT_TRUE(a->Focused());
-  QTest::keyClick(a->Handle(), Qt::Key_Tab);  // b is no tab stop
-  EXPECT_TRUE(c->Focused());
-  QTest::keyClick(c->Handle(), Qt::Key_Backtab);
-  EXPECT_TRUE(a->Focused());
+  // The controls that Tab and Shift+Tab reach from a, by letter.
+  const auto walk = [&](Qt::Key key) {
+    a->SetFocus();
+    std::string visited;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+      const QWidget* focused = QApplication::focusWidget();
+      visited += focused == a->Handle()   ? 'a'
+                 : focused == b->Handle() ? 'b'
+                 : focused == c->Handle() ? 'c'
+                 : focused == d->Handle() ? 'd'
+                                          : '?';
+    }
+    return visited;
+  };
+  // b is no tab stop; after the last stop, Tab comes round to the first.
+  EXPECT_EQ(walk(Qt::Key_Tab), "dca");
+  EXPECT_EQ(walk(Qt::Key_Backtab), "cda");
 }
 
 TEST(Timer, DefaultsToAPreciseSecondAndRunsOnlyWithAHandler) {
@@ -139,6 +158,74 @@ TEST(Timer, TicksOnlyFromTheMessageLoop) {
   });
   EXPECT_EQ(ticks, 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
+}
+
+// A real one-second timer, measured. A label that drops milliseconds shows a
+// whole second less for a tick that comes even 1 ms early, so no tick may.
+// Qt's coarse timers move a deadline up to 5 % to a round fraction of the
+// second, early or late depending on where the deadline falls; four timers
+// started an eighth of a second apart put at least one deadline where a
+// coarse timer would fire 50 ms early.
+TEST(Timer, TicksOfOneSecondNeverComeEarly) {
+  constexpr int kTimers = 4;
+  constexpr std::size_t kTicks = 2;
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<std::unique_ptr<vcl::TTimer>> timers;
+  std::vector<std::int64_t> started(kTimers);
+  std::vector<std::vector<std::int64_t>> fired(kTimers);
+  for (int i = 0; i < kTimers; ++i) {
+    if (i > 0) {
+      QTest::qWait(125);
+    }
+    timers.push_back(std::make_unique<vcl::TTimer>(nullptr));
+    vcl::TTimer& timer = *timers.back();
+    ASSERT_EQ(timer.Interval(), 1000);
+    started[i] = clock.nsecsElapsed();
+    timer.SetOnTimer([&, i](vcl::TObject*) {
+      fired[i].push_back(clock.nsecsElapsed() - started[i]);
+      if (fired[i].size() == kTicks) {
+        timers[i]->SetEnabled(false);
+      }
+    });
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return std::all_of(fired.begin(), fired.end(),
+                           [&](const auto& ticks) { return ticks.size() == kTicks; });
+      },
+      10'000));
+  for (int i = 0; i < kTimers; ++i) {
+    for (std::size_t n = 0; n < kTicks; ++n) {
+      const std::int64_t due = static_cast<std::int64_t>(n + 1) * 1'000'000'000;
+      EXPECT_GE(fired[i][n], due) << "timer " << i << ", tick " << n + 1 << " came "
+                                  << (due - fired[i][n]) / 1'000'000 << " ms early";
+    }
+  }
+}
+
+// The new interval holds from the moment it is set, in both directions: a
+// running timer that kept its old one would first tick a second late here,
+// or go on ticking every 20 ms.
+TEST(Timer, ARunningTimerTakesANewIntervalAtOnce) {
+  vcl::TTimer timer(nullptr);
+  QElapsedTimer since;
+  std::vector<std::int64_t> ticks;  // ms since the last change of interval
+  timer.SetOnTimer([&](vcl::TObject*) { ticks.push_back(since.elapsed()); });
+  ASSERT_TRUE(timer.Active());
+  since.start();
+  timer.SetInterval(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 800))
+      << ticks.size() << " ticks in " << since.elapsed() << " ms at 20 ms";
+
+  since.restart();
+  ticks.clear();
+  timer.SetInterval(1000);
+  QTest::qWait(700);
+  // A tick already due when the interval changed may still come at once.
+  const auto early = std::count_if(ticks.begin(), ticks.end(),
+                                   [](std::int64_t at) { return at >= 50 && at < 950; });
+  EXPECT_EQ(early, 0) << "ticks within 950 ms of going up to a second: " << ticks.size();
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(EventDispatch, AnythingThrownIsStopped) {
   EXPECT_NE(handled.messages[0].find("unknown"), std::string::npos);
 }
 
-TEST(EventDispatch, AThrowingExceptionHookIsStoppedToo) {
+TEST(EventDispatch, AThrowingExceptionHookIsStoppedAndTheErrorStillReported) {
   vcl::TForm form(nullptr);
   auto* button = new vcl::TButton(&form);
   button->SetParent(&form);
@@ -63,9 +63,12 @@ TEST(EventDispatch, AThrowingExceptionHookIsStoppedToo) {
   vcl::Application->OnException = [](vcl::TObject*, const std::exception&) {
     throw std::runtime_error("hook failed");
   };
+  ::testing::internal::CaptureStderr();
   QTest::mouseClick(button->Handle(), Qt::LeftButton);  // must not terminate
+  const std::string written = ::testing::internal::GetCapturedStderr();
   vcl::Application->OnException = nullptr;
-  SUCCEED();
+  // The error the handler let out, on one line of its own: not the hook's.
+  EXPECT_EQ(written, vcl::Application->Title() + ": inner\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include <cctype>
 #include <string>
 
+#include "support/CaseNames.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
 #include "vcl/FormDescription.h"
@@ -96,11 +98,24 @@ struct BadCase {
   const char* why;
   std::string description;
   std::vector<std::string> mentions;  // the message must name each of these
+  int line;                           // and this line of the description, unless 0
 };
+
+// Whether message says "line N" for exactly this N (not line 10 for line 1).
+bool NamesLine(const std::string& message, int line) {
+  const std::string wanted = "line " + std::to_string(line);
+  for (auto at = message.find(wanted); at != std::string::npos; at = message.find(wanted, at + 1)) {
+    const auto after = at + wanted.size();
+    if (after == message.size() || !std::isdigit(static_cast<unsigned char>(message[after]))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 class BadDescriptions : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadDescriptions, StopWithAMessageThatNamesTheFault) {
+TEST_P(BadDescriptions, StopWithAMessageThatNamesTheFaultAndItsLine) {
   const BadCase& c = GetParam();
   try {
     TTestForm form(c.description);
@@ -111,6 +126,10 @@ TEST_P(BadDescriptions, StopWithAMessageThatNamesTheFault) {
       EXPECT_NE(message.find(part), std::string::npos)
           << c.why << ": '" << message << "' does not name '" << part << "'";
     }
+    if (c.line != 0) {
+      EXPECT_TRUE(NamesLine(message, c.line))
+          << c.why << ": '" << message << "' does not name line " << c.line;
+    }
   }
 }
 
@@ -119,55 +138,73 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"unknown class",
                 Replace(kGood, "Button1: TButton", "Button1: TFancyButton"),
-                {"TTestForm", "Button1", "TFancyButton"}},
+                {"TTestForm", "Button1", "TFancyButton"},
+                8},
         BadCase{"unknown property",
                 Replace(kGood, "Left = -5", "Lefft = -5"),
-                {"TTestForm", "Button1", "Lefft"}},
+                {"TTestForm", "Button1", "Lefft"},
+                9},
         BadCase{"unknown form property",
                 Replace(kGood, "Width = 300", "Colour = 3"),
-                {"TTestForm", "TestForm", "Colour"}},
+                {"TTestForm", "TestForm", "Colour"},
+                4},
         BadCase{"object without a field",
                 Replace(kGood, "object Timer1", "object Timer2"),
-                {"TTestForm", "Timer2", "no field"}},
+                {"TTestForm", "Timer2", "no field"},
+                15},
         BadCase{"field without an object",
                 Replace(kGood,
                         "  object Timer1: TTimer\n    Interval = 250\n    Enabled = False\n  end\n",
                         ""),
-                {"TTestForm", "Timer1", "no object"}},
+                {"TTestForm", "Timer1", "no object"},
+                0},
         BadCase{"class that does not fit the field",
                 Replace(kGood, "Timer1: TTimer\n    Interval = 250\n    Enabled = False",
                         "Timer1: TLabel"),
-                {"TTestForm", "Timer1", "TLabel"}},
+                {"TTestForm", "Timer1", "TLabel"},
+                15},
         BadCase{"unknown handler",
                 Replace(kGood, "OnClick = ButtonClick", "OnClick = ButtonKlick"),
-                {"TTestForm", "Button1", "OnClick", "ButtonKlick"}},
+                {"TTestForm", "Button1", "OnClick", "ButtonKlick"},
+                13},
         BadCase{"string for a number",
                 Replace(kGood, "Top = 7", "Top = '7'"),
-                {"Button1", "Top", "number"}},
+                {"Button1", "Top", "number"},
+                10},
         BadCase{"number for a string",
                 Replace(kGood, "Caption = 'Go'", "Caption = 5"),
-                {"Button1", "Caption", "string"}},
+                {"Button1", "Caption", "string"},
+                11},
         BadCase{"not a boolean",
                 Replace(kGood, "Cancel = True", "Cancel = Yes"),
-                {"Button1", "Cancel", "True or False"}},
+                {"Button1", "Cancel", "True or False"},
+                12},
         BadCase{"unknown set member",
                 Replace(kGood, "fsItalic", "fsWavy"),
-                {"TestForm", "Font.Style", "fsWavy"}},
-        BadCase{
-            "number too big", Replace(kGood, "Top = 7", "Top = 99999999999"), {"Button1", "Top"}},
+                {"TestForm", "Font.Style", "fsWavy"},
+                6},
+        BadCase{"number too big",
+                Replace(kGood, "Top = 7", "Top = 99999999999"),
+                {"Button1", "Top"},
+                10},
         BadCase{"duplicate name",
                 Replace(kGood, "object Timer1", "object Button1"),
-                {"Button1", "twice"}},
+                {"Button1", "twice"},
+                15},
         BadCase{"another form's description",
                 Replace(kGood, "TestForm: TTestForm", "X: TOther"),
-                {"TTestForm", "TOther"}},
+                {"TTestForm", "TOther"},
+                0},
         BadCase{"missing end",
                 Replace(kGood, "    Enabled = False\n  end", "    Enabled = False"),
-                {"TTestForm", "end"}},
+                {"TTestForm", "end"},
+                0},
         BadCase{"syntax error names its line",
                 Replace(kGood, "Top = 7", "Top 7"),
-                {"TTestForm", "line 10"}},
-        BadCase{"unclosed string", Replace(kGood, "'Go'", "'Go"), {"line 11", "string"}}));
+                {"TTestForm", "expected"},
+                10},
+        BadCase{"unclosed string", Replace(kGood, "'Go'", "'Go"), {"string", "not closed"}, 11}),
+    testing_support::NamedByWhy());
 
 TEST(FormDescriptionReader, ReadsNestedObjectsAndEveryKindOfValue) {
   const vcl::TDescribedObject root = vcl::ReadFormDescription(
