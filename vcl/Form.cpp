@@ -355,7 +355,9 @@ void TForm::FrameMayHaveChanged(bool exposed) {
     return;
   }
   // The frame comes out of the designed outer size (or adds to a designed
-  // inner size), and a window placed for the first time is centred with it.
+  // inner size), and a centred window is centred with it. Qt can read a
+  // frame that is not the final one while the window is being framed (seen:
+  // 0,0,2,21 before openbox's 1,20,1,1), so the latest report decides.
   const int clientWidth = ClientWidth();
   const int clientHeight = ClientHeight();
   frameLeft_ = frame.left();
@@ -364,9 +366,8 @@ void TForm::FrameMayHaveChanged(bool exposed) {
   frameBottom_ = frame.bottom();
   const int width = keepClientWidth_ ? clientWidth + frameLeft_ + frameRight_ : Width();
   const int height = keepClientHeight_ ? clientHeight + frameTop_ + frameBottom_ : Height();
-  const QPoint place = position_ == TPosition::ScreenCenter && placement_ != Placement::Framed
-                           ? CentredPosition(width, height)
-                           : QPoint(Left(), Top());
+  const QPoint place =
+      position_ == TPosition::ScreenCenter ? CentredPosition(width, height) : QPoint(Left(), Top());
   placement_ = Placement::Framed;
   AdoptBounds(place.x(), place.y(), width, height);
   ApplyBounds();
