@@ -9,6 +9,7 @@ Usage: drive_atspi.py counts | about | close
   close   presses Alt+F4, mutter's key for closing the focused window
 Exits 1 with the reason on standard error."""
 
+import re
 import sys
 import time
 
@@ -80,8 +81,16 @@ def main_window():
     return wait_for("the main window", 30, lambda: showing_window("Vantrel"))
 
 
+TIME = re.compile(r"^\d\d:\d\d:\d\d$")
+
+
 def time_shown(window, row):
-    return find(window, "label", f"Row {row} time").description
+    """Row's time as a screen reader hears it: on its run box, or its label."""
+    box = find(window, "check box", f"Run row {row}")
+    if box is not None and TIME.match(box.description or ""):
+        return box.description
+    label = find(window, "label", f"Row {row} time")
+    return label.description if label is not None else ""
 
 
 def counts():
