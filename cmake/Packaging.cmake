@@ -11,6 +11,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Native Wayland, for sessions without an X server beside them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The version the About window shows (2.0 beta 1), in Debian's spelling, which
+# sorts a beta before the final 2.0; the metainfo's release says the same.
+set(CPACK_PACKAGE_VERSION "2.0~beta1")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

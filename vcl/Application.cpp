@@ -60,15 +60,19 @@ void TApplication::Initialize() {
   if (qtApplication_ != nullptr) {
     return;
   }
-  const std::string platform = ChoosePlatform();
+  const std::string platform = ChoosePlatform(LookAtDisplays());
   KeepDBusFromAutolaunching();
-  // A chosen platform is meant for this process only, not for anything it
-  // might start; ChoosePlatform chooses only while the user forced none.
-  if (!platform.empty()) {
-    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-  }
+  // The chosen platform (one entry of a forced list) is meant for this
+  // process only, not for anything it might start: the user's value comes
+  // back once Qt has read it.
+  const char* forced = std::getenv("QT_QPA_PLATFORM");
+  const bool wasForced = forced != nullptr;
+  const std::string userValue = wasForced ? forced : "";
+  ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   qtApplication_ = std::make_unique<QApplication>(argc_, argv_);
-  if (!platform.empty()) {
+  if (wasForced) {
+    ::setenv("QT_QPA_PLATFORM", userValue.c_str(), 1);
+  } else {
     ::unsetenv("QT_QPA_PLATFORM");
   }
   // The program decides when it ends: when its main form closes.

@@ -1,5 +1,8 @@
 #include "vcl/Form.h"
 
+#include <xcb/xproto.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -9,7 +12,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -24,9 +26,36 @@ namespace vcl {
 
 // The top-level widget of a form: it passes what the window system does to
 // the window (close requests, Esc, moves, resizes, framing) on to its form.
-class FormWindow final : public QWidget {
+class FormWindow final : public QWidget, public QAbstractNativeEventFilter {
  public:
-  explicit FormWindow(TForm& form) : form_(form) {}
+  explicit FormWindow(TForm& form) : form_(form) {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+      application->installNativeEventFilter(this);
+    }
+  }
+  ~FormWindow() override {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+      application->removeNativeEventFilter(this);
+    }
+  }
+
+  // The window manager sets _NET_FRAME_EXTENTS on the window when it frames
+  // it; Qt rereads the frame then but tells no one. The form looks once Qt
+  // has handled the notice.
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    if (eventType != "xcb_generic_event_t" || internalWinId() == 0) {
+      return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+      if (notice->window == internalWinId()) {
+        QMetaObject::invokeMethod(
+            this, [this] { form_.FrameMayHaveChanged(false); }, Qt::QueuedConnection);
+      }
+    }
+    return false;
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -44,12 +73,22 @@ class FormWindow final : public QWidget {
 
   void showEvent(QShowEvent* event) override {
     QWidget::showEvent(event);
-    form_.WindowGeometryChanged();
-    // A window manager may frame the window without moving or resizing its
-    // inner area, which tells Qt nothing; look again while it settles.
-    for (const int milliseconds : {25, 75, 150, 300, 600, 1200}) {
-      QTimer::singleShot(milliseconds, this, [this] { form_.WindowGeometryChanged(); });
+    if (QWindow* handle = windowHandle(); handle != nullptr && handle != watched_) {
+      handle->installEventFilter(this);
+      watched_ = handle;
     }
+    // A platform that frames windows itself knows the frame already.
+    form_.FrameMayHaveChanged(false);
+  }
+
+  // The first expose comes after framing: where a window manager reports no
+  // frame, what Qt knows then is the best there is.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == watched_ && event->type() == QEvent::Expose && watched_->isExposed()) {
+      QMetaObject::invokeMethod(
+          this, [this] { form_.FrameMayHaveChanged(true); }, Qt::QueuedConnection);
+    }
+    return false;
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -71,6 +110,7 @@ class FormWindow final : public QWidget {
 
  private:
   TForm& form_;
+  QWindow* watched_ = nullptr;
 };
 
 namespace {
@@ -258,7 +298,8 @@ void TForm::ApplyBounds() {
 
 void TForm::ApplyVisible() {
   if (Visible()) {
-    if (position_ == TPosition::ScreenCenter && !placed_) {
+    // Centred each time it is shown, with the frame once it is known.
+    if (position_ == TPosition::ScreenCenter) {
       const QPoint place = CentredPosition(Width(), Height());
       TControl::SetBounds(place.x(), place.y(), Width(), Height());
     }
@@ -295,31 +336,51 @@ QPoint TForm::CentredPosition(int width, int height) const {
   return QPoint(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
 }
 
-void TForm::WindowGeometryChanged() {
-  if (adjusting_ || !window_->isVisible()) {
+void TForm::FrameMayHaveChanged(bool exposed) {
+  if (!window_->isVisible()) {
     return;
   }
   const QWindow* handle = window_->windowHandle();
   const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-  if (frame.left() != frameLeft_ || frame.top() != frameTop_ || frame.right() != frameRight_ ||
-      frame.bottom() != frameBottom_) {
-    // The window manager has framed the window. The frame comes out of the
-    // designed outer size (or adds to a designed inner size), and a centred
-    // window is centred again with it.
-    const int clientWidth = ClientWidth();
-    const int clientHeight = ClientHeight();
-    frameLeft_ = frame.left();
-    frameTop_ = frame.top();
-    frameRight_ = frame.right();
-    frameBottom_ = frame.bottom();
-    const int width = keepClientWidth_ ? clientWidth + frameLeft_ + frameRight_ : Width();
-    const int height = keepClientHeight_ ? clientHeight + frameTop_ + frameBottom_ : Height();
-    const QPoint place = position_ == TPosition::ScreenCenter && !placed_
-                             ? CentredPosition(width, height)
-                             : QPoint(Left(), Top());
-    AdoptBounds(place.x(), place.y(), width, height);
-    ApplyBounds();
-    placed_ = true;
+  // While a window is being framed, Qt may read an empty frame or, from a
+  // frame window still being built, a negative one: neither is a report.
+  const bool reported = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&
+                        frame.right() >= 0 && frame.bottom() >= 0;
+  const bool changed = frame.left() != frameLeft_ || frame.top() != frameTop_ ||
+                       frame.right() != frameRight_ || frame.bottom() != frameBottom_;
+  if (!reported || !changed) {
+    // Shown with no frame reported: some window managers report none at all
+    // (Weston), so the window stays as it is. One that reports its frame
+    // later still gets placed then.
+    if (exposed && placement_ == Placement::Unplaced) {
+      placement_ = Placement::Guessed;
+    }
+    return;
+  }
+  // The frame comes out of the designed outer size (or adds to a designed
+  // inner size), and a centred window is centred with it. Qt can read a
+  // frame that is not the final one while the window is being framed (seen:
+  // 0,0,2,21 before openbox's 1,20,1,1), so the latest report decides.
+  const int clientWidth = ClientWidth();
+  const int clientHeight = ClientHeight();
+  frameLeft_ = frame.left();
+  frameTop_ = frame.top();
+  frameRight_ = frame.right();
+  frameBottom_ = frame.bottom();
+  const int width = keepClientWidth_ ? clientWidth + frameLeft_ + frameRight_ : Width();
+  const int height = keepClientHeight_ ? clientHeight + frameTop_ + frameBottom_ : Height();
+  const QPoint place =
+      position_ == TPosition::ScreenCenter ? CentredPosition(width, height) : QPoint(Left(), Top());
+  placement_ = Placement::Framed;
+  AdoptBounds(place.x(), place.y(), width, height);
+  ApplyBounds();
+}
+
+void TForm::WindowGeometryChanged() {
+  // Until the frame is settled, what Qt reports is the window on its way to
+  // being framed (its size may even be a placeholder); the designed bounds
+  // stand.
+  if (adjusting_ || placement_ == Placement::Unplaced || !window_->isVisible()) {
     return;
   }
   const QRect inner = window_->geometry();

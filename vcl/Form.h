@@ -117,8 +117,11 @@ class TForm : public TWinControl {
   static void RestoreFocus(QWidget* control);
   // Tab and Shift+Tab: the next or previous control in keyboard order.
   bool MoveFocus(bool forward);
-  // Called by the window on everything that may have moved, resized or
-  // reframed it.
+  // Called by the window when the window manager may have framed it
+  // (exposed: it has been shown on screen); settles the bounds once.
+  void FrameMayHaveChanged(bool exposed);
+  // Called by the window when it moved or resized: the user's doing, once the
+  // frame is settled.
   void WindowGeometryChanged();
 
   FormWindow* window_;
@@ -135,7 +138,10 @@ class TForm : public TWinControl {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   int modalResult_ = mrNone;
-  bool placed_ = false;  // centred once, with the frame the window manager gave
+  // Placed once: with the frame the window manager reported (Framed), or,
+  // shown before any frame was reported, as it stands (Guessed).
+  enum class Placement { Unplaced, Guessed, Framed };
+  Placement placement_ = Placement::Unplaced;
   int frameLeft_ = 0, frameTop_ = 0, frameRight_ = 0, frameBottom_ = 0;
   bool adjusting_ = false;
   bool keepClientWidth_ = false;

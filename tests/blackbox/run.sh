@@ -12,6 +12,18 @@ wait_for_main_window() {
   wait_for 5 has_outer_size "$window" 275 126 ||
     fail "outer size is ${width}x${height}, not 275x126"
   wait_for 5 is_centred "$window" || fail "not centred: at $left,$top, ${width}x${height}"
+  # Painted at that size: some window managers (KWin) take a moment between
+  # settling the frame and letting the window draw and take clicks.
+  wait_for 5 painted_and_still "$window" || fail "the window does not stop changing"
+}
+
+# Whether window $1 shows the same buttons, boxes and times twice, 0.3 s
+# apart (the name boxes are left out: the caret blinks there).
+painted_and_still() {
+  local before
+  before=$(pixels "$1" 130x85+145+0)
+  sleep 0.3
+  [[ $(pixels "$1" 130x85+145+0) == "$before" ]]
 }
 
 # Rows are 20 px apart; a row's run box and time label, in client coordinates.
@@ -61,6 +73,8 @@ case_close_with_arguments() { case_close --help -x "two words" /nonexistent; }
 
 case_no_display() {
   local status=0
+  # No Wayland display either, not even one of the user's own session.
+  export XDG_RUNTIME_DIR=$workdir
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" \
     >"$workdir/stdout" 2>"$workdir/stderr" || status=$?
   [[ $status -eq 1 ]] || fail "exit status $status with no display, not 1"
@@ -68,7 +82,7 @@ case_no_display() {
     fail "unclear message: $(cat "$workdir/stderr")"
   [[ $(wc -l <"$workdir/stderr") -eq 1 ]] || fail "more than one line: $(cat "$workdir/stderr")"
   status=0
-  DISPLAY=:1999 timeout 10 "$program" >"$workdir/stdout" 2>"$workdir/stderr" || status=$?
+  DISPLAY=:1999 WAYLAND_DISPLAY= timeout 10 "$program" >"$workdir/stdout" 2>"$workdir/stderr" || status=$?
   [[ $status -eq 1 ]] || fail "exit status $status with an unreachable display, not 1"
   grep -q "^vantrel: cannot open display ':1999'" "$workdir/stderr" ||
     fail "unclear message: $(cat "$workdir/stderr")"
@@ -79,13 +93,11 @@ case_no_helper_left() {
   # Outside any session bus the program must not start a bus daemon of its own.
   start_desktop
   unset DBUS_SESSION_BUS_ADDRESS
-  start_program
+  start_watched_program
   wait_for_window Vantrel
   close_and_wait "$window"
   [[ $status -eq 0 ]] || fail "exit status $status"
-  local leftovers
-  leftovers=$(strays)
-  [[ -z $leftovers ]] || fail "left running: $(ps -o pid=,comm= -p $leftovers | tr '\n' ' ')"
+  [[ -z $(leftovers) ]] || fail "left running: $(leftovers | tr '\n' ' ')"
   echo "no helper: nothing left behind"
 }
 
@@ -239,6 +251,115 @@ case_platform_choice() {
   [[ -z $(find_window Vantrel) ]] || fail "QT_QPA_PLATFORM=offscreen was not respected"
   kill "$app_pid"
   echo "platform: X11 preferred under Wayland, a forced platform respected"
+}
+
+# Whether row 1's name box shows none of the fingerprints in $1 (the empty
+# box with the caret on and off).
+name_box_differs() {
+  [[ $1 != *"$(pixels "$window" 121x19+2+1)"* ]]
+}
+
+case_keyboard() {
+  # A name typed into row 1, then Tab to its run box and Space: it counts.
+  start_desktop
+  start_program
+  wait_for_main_window
+  local empty="" i row0
+  row0=$(pixels "$window" "$(time_label_rect 0)")
+  xdotool mousemove --window "$window" 60 10 click 1
+  for ((i = 0; i < 12; i++)); do
+    empty+=" $(pixels "$window" 121x19+2+1)"
+    sleep 0.1
+  done
+  xdotool type --delay 50 "lap"
+  wait_for 5 name_box_differs "$empty" || fail "typing did not reach row 1's name box"
+  [[ $(pixels "$window" "$(time_label_rect 0)") == "$row0" ]] || fail "typing started the row"
+  xdotool key Tab Tab space
+  wait_for 5 label_differs 0 "$row0" || fail "Tab, Tab, Space did not start row 1"
+  close_and_wait "$window"
+  [[ $status -eq 0 ]] || fail "exit status $status"
+  echo "keyboard: typed a name, Tab, Tab, Space starts the row"
+}
+
+# Whether window $1 stands centred on the work area within 3 px, with the
+# client size $2 x $3.
+placed_as_designed() {
+  local info
+  info=$(xwininfo -id "$1")
+  client_width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  client_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  [[ $client_width -eq $2 && $client_height -eq $3 ]] && is_centred "$1" 3
+}
+
+about_closed() { [[ -z $(find_window "About Vantrel") ]]; }
+
+case_placement_stress() {
+  # Both cores kept busy by two loops of this test's own, the main window
+  # started 20 times and About opened 50 times: every one centred, at its
+  # designed size.
+  start_desktop
+  local busy i
+  for busy in 1 2; do
+    (while :; do :; done) &
+    pids+=($!)
+  done
+  for ((i = 1; i <= ${STARTS:-20}; i++)); do
+    start_program
+    wait_for_window Vantrel
+    wait_for 10 has_outer_size "$window" 275 126 ||
+      fail "start $i: outer size ${width}x${height}, not 275x126"
+    wait_for 5 is_centred "$window" 3 || fail "start $i: not centred: at $left,$top, ${width}x${height}"
+    close_and_wait "$window"
+    [[ $status -eq 0 ]] || fail "start $i: exit status $status"
+  done
+  start_program
+  wait_for_main_window
+  main=$window
+  for ((i = 1; i <= ${ABOUTS:-50}; i++)); do
+    open_about
+    wait_for 10 placed_as_designed "$about" 257 87 ||
+      fail "About $i: at $left,$top, outer ${width}x${height}, inner ${client_width}x${client_height}" \
+        "(program stderr: $(tail -c 1500 "$workdir/stderr"))"
+    press_escape_in "$about"
+    wait_for 5 about_closed || fail "About $i did not close"
+  done
+  close_and_wait "$main"
+  [[ $status -eq 0 ]] || fail "exit status $status"
+  echo "placement under load on $desktop: ${STARTS:-20} starts and ${ABOUTS:-50} About windows centred at their designed sizes"
+}
+
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# Closes the native Wayland window with the compositor's close key, asked
+# again if the key came before the window had the focus; sets status.
+close_native_window() {
+  local attempt
+  for attempt in 1 2 3; do
+    "${drive[@]}" close >/dev/null || fail "could not ask mutter to close the window"
+    wait_for 5 program_ended && break
+  done
+  wait_for_exit 5
+}
+
+case_native_wayland() {
+  # The program on Qt's Wayland platform under mutter's headless session,
+  # with no X display at all: xdotool cannot reach it, AT-SPI can.
+  start_desktop wayland
+  drive=(/usr/bin/python3 "$here/drive_atspi.py")
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program
+  "${drive[@]}" counts || fail "rows do not count (stderr: $(tail -c 2000 "$workdir/stderr"))"
+  "${drive[@]}" about || fail "About did not open and close"
+  kill -0 "$app_pid" || fail "the program ended with the About window"
+  echo "SKIP centred, on top: a Wayland client neither places itself nor keeps itself above"
+  close_native_window
+  [[ $status -eq 0 ]] || fail "exit status $status after closing"
+  # Nothing forced and no X display: the program chooses Wayland itself.
+  unset QT_QPA_PLATFORM
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program
+  "${drive[@]}" counts || fail "with no platform forced (stderr: $(tail -c 2000 "$workdir/stderr"))"
+  close_native_window
+  [[ $status -eq 0 ]] || fail "exit status $status after closing, no platform forced"
+  echo "native Wayland: maps, counts, About opens and closes, exit 0; chosen with nothing forced"
 }
 
 "case_$case_name"

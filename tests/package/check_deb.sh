@@ -12,7 +12,8 @@ deb=$(ls "$workdir"/out/vantrel_*.deb)
 
 info=$(dpkg-deb -I "$deb")
 grep -q '^ Package: vantrel$' <<<"$info" || fail "package name: $info"
-grep -q '^ Version: 2\.0\.0$' <<<"$info" || fail "version: $info"
+grep -q '^ Version: 2\.0~beta1$' <<<"$info" || fail "version: $info"
+grep -q '^ Recommends: qt6-wayland$' <<<"$info" || fail "does not recommend qt6-wayland: $info"
 grep -q '^ Architecture: ' <<<"$info" || fail "no architecture"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 libc6; do
@@ -27,6 +28,8 @@ for path in ./usr/bin/vantrel ./usr/share/applications/vantrel.desktop \
 done
 
 dpkg-deb -x "$deb" "$workdir/root"
+grep -q '<release version="2.0~beta1"' "$workdir/root/usr/share/metainfo/com.orbisk.Vantrel.metainfo.xml" ||
+  fail "the metainfo's release is not the package's version"
 program=$workdir/root/usr/bin/vantrel
 start_desktop
 start_program
