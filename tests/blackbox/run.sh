@@ -108,6 +108,9 @@ press_escape_in() {
   xdotool key --clearmodifiers Escape
 }
 
+# Whether no About window is shown. Asked afresh on each try of wait_for.
+about_closed() { [[ -z $(find_window "About Vantrel") ]]; }
+
 # Clicks "?" and waits for the About window; sets about.
 open_about() {
   xdotool mousemove --window "$main" 239 8 click 1
@@ -151,7 +154,7 @@ case_about() {
   stacked_above "$about" "$main" ||
     fail "a click on the main window put it above About:" "$(xprop -root _NET_CLIENT_LIST_STACKING)"
   press_escape_in "$about"
-  wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
+  wait_for 5 about_closed || fail "Esc did not close About"
   kill -0 "$app_pid" || fail "the program ended with the About window"
   close_and_wait "$main"
   [[ $status -eq 0 ]] || fail "exit status $status after About"
@@ -170,7 +173,7 @@ case_close_while_about_is_open() {
     # Ignored while the dialog is modal: the dialog still answers.
     [[ -n $(find_window "About Vantrel") ]] || fail "the About window vanished"
     press_escape_in "$about"
-    wait_for 5 test -z "$(find_window "About Vantrel")" || fail "Esc did not close About"
+    wait_for 5 about_closed || fail "Esc did not close About"
     close_and_wait "$main"
   else
     wait_for_exit 10
@@ -196,7 +199,7 @@ case_long_session() {
   for ((i = 0; i < 100; i++)); do
     open_about
     press_escape_in "$about"
-    wait_for 5 test -z "$(find_window "About Vantrel")" || fail "About $i did not close"
+    wait_for 5 about_closed || fail "About $i did not close"
   done
   close_and_wait "$main"
   [[ $status -eq 0 ]] || fail "exit status $status (stderr: $(head -c 3000 "$workdir/stderr"))"
@@ -290,8 +293,6 @@ placed_as_designed() {
   client_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
   [[ $client_width -eq $2 && $client_height -eq $3 ]] && is_centred "$1" 3
 }
-
-about_closed() { [[ -z $(find_window "About Vantrel") ]]; }
 
 case_placement_stress() {
   # Both cores kept busy by two loops of this test's own, the main window
