@@ -57,9 +57,6 @@ void InstallAccessibility() {
 }
 
 void SetAccessibleDescriptionQuietly(QWidget* widget, const QString& description) {
-  if (widget->accessibleDescription() == description) {
-    return;
-  }
   const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(IgnoreUpdate);
   widget->setAccessibleDescription(description);
   QAccessible::installUpdateHandler(previous);

@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <cctype>
 #include <utility>
 
 #include "forms/MainFormFixture.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -202,11 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                           "\U0001F3FD")},
                       TextCase{"longest", QString(), true}),
     [](const ::testing::TestParamInfo<TextCase>& param) {
-      std::string name = param.param.what;
-      for (char& c : name) {
-        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      }
-      return name;
+      return testing_support::Identifier(param.param.what);
     });
 
 TEST_F(ScreenReaderTest, WordsCharactersAndTheCaretAreTheOnesTheUserSees) {
