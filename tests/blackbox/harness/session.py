@@ -66,7 +66,7 @@ class Program:
                 self.session.x.request_close(xid)
             except Exception:  # pylint: disable=broad-except
                 pass  # the window is already gone
-            poll(3, lambda: not self.alive())
+            poll(3, lambda: not self.alive(), interval=0.05)
         return self.status()
 
 

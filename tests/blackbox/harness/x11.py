@@ -108,7 +108,8 @@ class X11:
         return found[0] if found else None
 
     def wait_for_window(self, title, seconds=30):
-        return wait_for(seconds, lambda: self.find_window(title), f"a window titled '{title}'")
+        return wait_for(seconds, lambda: self.find_window(title), f"a window titled '{title}'",
+                        interval=0.05)
 
     def client_geometry(self, xid):
         """The window's own area in root coordinates (no frame)."""
