@@ -80,12 +80,11 @@ def test_no_display(program, display, message):
 
 def test_no_helper_left(session, program):
     # Outside any session bus the program must not start a bus daemon of its own.
-    started = session.start_program(program, unset=["DBUS_SESSION_BUS_ADDRESS"])
+    started = session.start_program(program, unset=["DBUS_SESSION_BUS_ADDRESS"], watched=True)
     window = started.wait_for_window()
     status = started.close_window(window)
     assert status == 0, f"exit status {status}"
-    time.sleep(0.5)  # a helper detaching itself is reparented in passing
-    assert session.strays() == [], f"left running: {session.strays()}"
+    assert started.leftovers() == [], f"left running: {started.leftovers()}"
 
 
 def test_about(session, program):

@@ -4,7 +4,7 @@ controls are, and the steps every case takes."""
 import hashlib
 import time
 
-from harness import wait_for
+from harness import poll, wait_for
 from harness.atspi import seconds_of
 
 OUTER_SIZE = (275, 126)
@@ -46,9 +46,20 @@ def wait_for_main_window(session, program):
 
 
 def open_about(session, main):
-    """Clicks "?" and waits for the About window; its X id."""
-    session.x.click(main, *HELP_BUTTON)
-    return session.x.wait_for_window("About Vantrel", 30)
+    """Clicks "?" and waits for the About window; its X id. Right after an
+    About window closes, the window manager may still be giving the main
+    window back its focus, and a click then can be lost: it waits for that
+    first, and clicks again if no window came within 10 s (said on output)."""
+    x = session.x
+    poll(2, lambda: x.active_window() == main, interval=0.02)
+    for attempt in range(1, 4):
+        x.click(main, *HELP_BUTTON)
+        about = poll(10, lambda: x.find_window("About Vantrel"), interval=0.05)
+        if about:
+            if attempt > 1:
+                print(f"About opened on click {attempt} on ?")
+            return about
+    raise AssertionError("three clicks on ? opened no About window")
 
 
 def about_closed(session):

@@ -163,6 +163,11 @@ class X11:
         order = self.stacking()
         return upper in order and lower in order and order.index(upper) > order.index(lower)
 
+    def active_window(self):
+        """The window the window manager has given the focus, or None."""
+        value = self.property(self.root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        return value[0] if value else None
+
     def window_manager_running(self):
         value = self.property(self.root.id, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
         return bool(value)
