@@ -8,8 +8,11 @@ set -euo pipefail
 tree=$1
 out=$2
 rm -rf "$out"
+# It installs the tests' dependencies, as root.
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
 status=0
-autopkgtest --no-built-binaries --output-dir "$out" "$tree/" -- null || status=$?
+"${sudo[@]}" autopkgtest --no-built-binaries --output-dir "$out" "$tree/" -- null || status=$?
 if [[ $status -ne 0 ]]; then
   echo "FAIL: autopkgtest ended with status $status (2: a test was skipped, 4: one failed, 8: none ran); its log is $out/log" >&2
   exit 1
