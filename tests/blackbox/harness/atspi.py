@@ -133,6 +133,11 @@ class AtSpi:
     def apps(self):
         return self.ask(op="apps")
 
+    def enable(self):
+        """Turns accessibility on for the whole session, as a screen reader
+        starting does: a program started without it joins the bus then."""
+        return self.ask(op="enable")
+
     # The program's rows, as a screen reader hears them.
 
     def row_time(self, row, nodes=None):

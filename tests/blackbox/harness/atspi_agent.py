@@ -10,6 +10,9 @@ a line on REQUESTS, one reply a line on REPLIES, each with the request's "id":
    "name": NAME, "action": ACTION}
   {"op": "set_text", ... as act, "text": TEXT}
   {"op": "apps"}                the names of the applications on the bus
+  {"op": "enable"}              turns accessibility on for the session, as
+                                a screen reader starting does (programs not
+                                started exposed join the bus then)
 A reply is {"id": ..., "result": ...} or {"id": ..., "error": "..."}."""
 
 import json
@@ -111,7 +114,18 @@ def apps(_request):
     return [app.name for app in children if app is not None]
 
 
-OPERATIONS = {"tree": tree, "act": act, "set_text": set_text, "apps": apps}
+def enable(_request):
+    from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
+                                         GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, 5000, None)
+    return True
+
+
+OPERATIONS = {"tree": tree, "act": act, "set_text": set_text, "apps": apps, "enable": enable}
 
 
 def main():

@@ -15,7 +15,8 @@ a line over the socket FD:
   {"op": "status", "pid": N}               -> {"status": null | exit code,
                                                negative for a signal}
   {"op": "strays"}                         -> {"strays": [[pid, name], ...]}
-  {"op": "end"}                            -> {"ended": N}, then it exits
+  {"op": "end"}                            -> {"ended": N, "statuses": {pid:
+                                              status}}, then it exits
 """
 
 import ctypes
@@ -141,7 +142,9 @@ class Keeper:
             self.reap()
             return {"strays": self.strays()}
         if op == "end":
-            return {"ended": self.end()}
+            ended = self.end()
+            return {"ended": ended, "statuses": {str(pid): status for pid, status
+                                                 in self.statuses.items()}}
         return {"error": f"unknown request {op!r}"}
 
     def run(self):

@@ -75,6 +75,7 @@ class Keeper:
         self.control = ours
         self.reader = ours.makefile("rb")
         self.ended = False
+        self.final_statuses = {}
 
     def ask(self, **request):
         self.control.sendall(json.dumps(request).encode() + b"\n")
@@ -95,6 +96,10 @@ class Keeper:
         return Process(self, reply["pid"], name or os.path.basename(str(argv[0])), stdout, stderr)
 
     def status(self, pid):
+        if self.ended:
+            # Everything has ended; those that did not end by themselves
+            # were killed (a status of the signal, or -9 where none came).
+            return self.final_statuses.get(pid, -9)
         return self.ask(op="status", pid=pid)["status"]
 
     def strays(self):
@@ -108,7 +113,8 @@ class Keeper:
             return
         self.ended = True
         try:
-            self.ask(op="end")
+            reply = self.ask(op="end")
+            self.final_statuses = {int(pid): status for pid, status in reply["statuses"].items()}
         except (OSError, RuntimeError):
             pass
         self.control.close()

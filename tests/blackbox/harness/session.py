@@ -7,11 +7,13 @@ import tempfile
 import time
 
 from . import display_kinds
-from .atspi import AtSpi, dump_tree
+from .atspi import AtSpi, AtSpiError, dump_tree
 from .desktops import DESKTOPS, Desktop
 from .processes import Keeper
 from .waiting import poll, wait_for
 from .x11 import X11
+
+WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "watcher.py")
 
 # What a session starts with none of, so that nothing of the caller's own
 # desktop leaks in.
@@ -27,6 +29,7 @@ class Program:
     def __init__(self, session, process):
         self.session, self.process = session, process
         self.pid = process.pid
+        self.report = None
         self.stderr, self.stdout = process.stderr, process.stdout
 
     def alive(self):
@@ -43,6 +46,15 @@ class Program:
 
     def error_output(self, limit=3000):
         return self.process.error_output(limit)
+
+    def leftovers(self):
+        """[(pid, name)] of what a watched program left running when it
+        ended (they are ended since); None before it has ended."""
+        if self.report is None or not os.path.exists(self.report) or self.alive():
+            return None
+        with open(self.report) as report:
+            return [(int(pid), name) for pid, name in
+                    (line.rstrip("\n").split(" ", 1) for line in report if line.strip())]
 
     def wait_for_window(self, title="Vantrel", seconds=30):
         """The X id of its window titled title, once mapped."""
@@ -66,7 +78,7 @@ class Program:
                 self.session.x.request_close(xid)
             except Exception:  # pylint: disable=broad-except
                 pass  # the window is already gone
-            poll(3, lambda: not self.alive())
+            poll(3, lambda: not self.alive(), interval=0.05)
         return self.status()
 
 
@@ -191,18 +203,24 @@ class Session:
                                  stderr=self.log_path(name))
 
     def start_program(self, program, *arguments, env=None, accessible=False, name="program",
-                      unset=()):
+                      unset=(), watched=False):
         """Starts the program; accessible: exposed over AT-SPI, as when a
-        screen reader runs."""
+        screen reader runs. watched: under a watcher of its own that, once
+        the program has ended, tells what it left running (leftovers())."""
         environment = dict(env or {})
         if accessible:
             environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         if accessible and self.display_kind.x11:
             # A leftover pointer to a dead accessibility bus misleads readers.
             self.x.remove_root_property("AT_SPI_BUS")
-        started = Program(self, self.start([program, *arguments], env=environment,
-                                           name=f"{name}-{len(self.programs) + 1}",
-                                           unset=unset))
+        name = f"{name}-{len(self.programs) + 1}"
+        argv = [program, *arguments]
+        report = None
+        if watched:
+            report = os.path.join(self.workdir, f"{name}.leftovers")
+            argv = [sys.executable, WATCHER, report, *argv]
+        started = Program(self, self.start(argv, env=environment, name=name, unset=unset))
+        started.report = report
         self.programs.append(started)
         return started
 
@@ -227,6 +245,15 @@ class Session:
             self._atspi = AtSpi(self)
         return self._atspi
 
+    def accessible_tree(self):
+        """The program's accessibility tree; a program started without
+        accessibility is asked to join the bus first."""
+        try:
+            return self.atspi.tree(seconds=10)
+        except AtSpiError:
+            self.atspi.enable()
+            return wait_for(5, lambda: self.atspi.tree(seconds=10), "the program on the bus")
+
     def dump(self, folder):
         """Leaves what shows why a test failed in folder: a screenshot of the
         desktop, every process's standard error and output, and the
@@ -244,7 +271,7 @@ class Session:
             if entry.endswith((".stderr", ".stdout", ".log")):
                 shutil.copy(os.path.join(self.workdir, entry), folder)
         try:
-            dump_tree(self.atspi.tree(seconds=10), os.path.join(folder, "accessibility-tree.txt"))
+            dump_tree(self.accessible_tree(), os.path.join(folder, "accessibility-tree.txt"))
         except Exception as error:  # pylint: disable=broad-except
             notes.append(f"no accessibility tree: {error}")
         if notes:

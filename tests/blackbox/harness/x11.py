@@ -108,7 +108,8 @@ class X11:
         return found[0] if found else None
 
     def wait_for_window(self, title, seconds=30):
-        return wait_for(seconds, lambda: self.find_window(title), f"a window titled '{title}'")
+        return wait_for(seconds, lambda: self.find_window(title), f"a window titled '{title}'",
+                        interval=0.05)
 
     def client_geometry(self, xid):
         """The window's own area in root coordinates (no frame)."""
@@ -161,6 +162,11 @@ class X11:
     def stacked_above(self, upper, lower):
         order = self.stacking()
         return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+    def active_window(self):
+        """The window the window manager has given the focus, or None."""
+        value = self.property(self.root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        return value[0] if value else None
 
     def window_manager_running(self):
         value = self.property(self.root.id, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)

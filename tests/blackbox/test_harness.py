@@ -1,0 +1,101 @@
+"""The harness itself: a session ends what it started and whatever that
+left behind, and nothing of another session's, also when its caller dies."""
+
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+from harness import Session, poll
+from harness.processes import Keeper
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().split(")")[-1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def detached_sleeper(keeper, folder):
+    """Starts a shell that leaves a sleep running on its own (its parent
+    gone); the sleep's pid."""
+    pid_file = os.path.join(folder, "sleeper")
+    shell = keeper.start(["/bin/sh", "-c", f"sleep 300 & echo $! >{pid_file}"])
+    assert shell.wait(10) == 0
+    return int(open(pid_file).read())
+
+
+def test_keeper_ends_what_it_started_and_what_that_left(tmp_path):
+    keeper = Keeper()
+    direct = keeper.start(["sleep", "300"])
+    stray = detached_sleeper(keeper, tmp_path)
+    assert [pid for pid, _ in keeper.strays()] == [stray]
+    keeper.end()
+    assert not alive(direct.pid) and not alive(stray)
+
+
+def test_sessions_side_by_side_leave_each_other_running(tmp_path, program):
+    with Session("openbox") as first:
+        with Session("openbox") as second:
+            assert first.env["DISPLAY"] != second.env["DISPLAY"]
+            kept = second.start_program(program)
+            kept.wait_for_window()
+            ended = first.start_program(program)
+            ended.wait_for_window()
+            stray = detached_sleeper(second.keeper, tmp_path)
+            first.close()
+            assert not ended.alive()
+            assert alive(kept.pid) and alive(stray), "closing one session ended the other's"
+            assert second.x.find_window("Vantrel"), "the other session's window went"
+        assert not alive(kept.pid) and not alive(stray)
+
+
+def test_a_dead_caller_leaves_nothing_running(tmp_path):
+    # A caller killed outright (as a timeout does) cannot clean up; its
+    # sessions' keepers end everything by themselves.
+    pid_file = tmp_path / "pids"
+    caller = subprocess.Popen([sys.executable, "-c", textwrap.dedent(f"""
+        import sys, time
+        sys.path.insert(0, {HERE!r})
+        from harness.processes import Keeper
+        keeper = Keeper()
+        process = keeper.start(["sleep", "300"])
+        open({str(pid_file)!r}, "w").write(f"{{keeper.process.pid}} {{process.pid}}")
+        time.sleep(300)
+        """)])
+    assert poll(20, lambda: pid_file.exists() and pid_file.read_text())
+    keeper_pid, sleeper = map(int, pid_file.read_text().split())
+    caller.send_signal(signal.SIGKILL)
+    caller.wait()
+    assert poll(10, lambda: not alive(sleeper) and not alive(keeper_pid)), \
+        "the keeper of a dead caller left its processes running"
+
+
+def test_no_caller_is_run_again(tmp_path):
+    # Starting sessions from a subshell of a script must not run the script
+    # again (as the sourced shell helpers once did).
+    counter = tmp_path / "runs"
+    script = tmp_path / "caller.py"
+    script.write_text(textwrap.dedent(f"""
+        import os, sys
+        sys.path.insert(0, {HERE!r})
+        with open({str(counter)!r}, "a") as runs:
+            runs.write("run\\n")
+        from harness.processes import Keeper
+        for _ in range(3):
+            if os.fork() == 0:
+                keeper = Keeper()
+                keeper.start(["true"]).wait(10)
+                keeper.end()
+                os._exit(0)
+            os.wait()
+        """))
+    subprocess.run([sys.executable, str(script)], check=True, timeout=60)
+    time.sleep(0.5)
+    assert counter.read_text() == "run\n"
