@@ -11,6 +11,7 @@ Usage: bench/soak.sh [MINUTES] [PROGRAM]"""
 import os
 import re
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -49,39 +50,48 @@ def all_running(atspi):
 
 def soak(minutes, program):
     with Session("openbox") as session:
-        started = session.start_program(program, accessible=True)
-        window = started.wait_for_window("Vantrel")
-        # Tall enough to show every row, so that each run box can be clicked.
-        session.x.xdotool("windowsize", window, 275, 240)
-        time.sleep(1)
-        for row in range(ROWS):
-            session.x.click(window, 174, 20 * row + 10)
-            if row == 0:
-                clicked = time.monotonic()
-        wait_for(30, lambda: all_running(session.atspi), "all eleven rows to run")
-        time.sleep(5)
-        start_kib = resident_kib(started.pid)
-        print(f"start: resident {start_kib} KiB", flush=True)
-        for minute in range(1, minutes + 1):
-            time.sleep(max(0.0, clicked + 60 * minute - time.monotonic()))
-            before = time.monotonic()
-            shown = seconds_of(top_row_label(session.atspi))
-            after = time.monotonic()
-            # Whole seconds since the click, when the reading began and ended.
-            low, high = int(before - clicked), int(after - clicked)
-            print(f"minute {minute}: the top row shows {shown} s; wall time {low}-{high} s",
-                  flush=True)
-            # The label refreshes once a second, so it may trail by one whole second.
-            if shown < low - 1 or shown > high:
-                worst = low - 1 - shown if shown < low - 1 else shown - high
-                raise AssertionError(f"the top row is {worst} s off the wall clock")
-            if not started.alive():
-                raise AssertionError(f"the program ended: {started.error_output(1000)}")
-        end_kib = resident_kib(started.pid)
-        print(f"end: resident {end_kib} KiB (grew by {end_kib - start_kib} KiB)")
-        if end_kib - start_kib > GROWTH_KIB:
-            raise AssertionError("memory grew")
+        try:
+            run_rows(session, minutes, program)
+        except Exception as error:
+            folder = session.dump(tempfile.mkdtemp(prefix="vantrel-soak-failure-"))
+            raise AssertionError(f"{error} (the desktop, the logs and the accessibility tree "
+                                 f"are in {folder})") from error
     print("soak: passed")
+
+
+def run_rows(session, minutes, program):
+    started = session.start_program(program, accessible=True)
+    window = started.wait_for_window("Vantrel")
+    # Tall enough to show every row, so that each run box can be clicked.
+    session.x.xdotool("windowsize", window, 275, 240)
+    time.sleep(1)
+    for row in range(ROWS):
+        session.x.click(window, 174, 20 * row + 10)
+        if row == 0:
+            clicked = time.monotonic()
+    wait_for(30, lambda: all_running(session.atspi), "all eleven rows to run")
+    time.sleep(5)
+    start_kib = resident_kib(started.pid)
+    print(f"start: resident {start_kib} KiB", flush=True)
+    for minute in range(1, minutes + 1):
+        time.sleep(max(0.0, clicked + 60 * minute - time.monotonic()))
+        before = time.monotonic()
+        shown = seconds_of(top_row_label(session.atspi))
+        after = time.monotonic()
+        # Whole seconds since the click, when the reading began and ended.
+        low, high = int(before - clicked), int(after - clicked)
+        print(f"minute {minute}: the top row shows {shown} s; wall time {low}-{high} s",
+              flush=True)
+        # The label refreshes once a second, so it may trail by one whole second.
+        if shown < low - 1 or shown > high:
+            worst = low - 1 - shown if shown < low - 1 else shown - high
+            raise AssertionError(f"the top row is {worst} s off the wall clock")
+        if not started.alive():
+            raise AssertionError(f"the program ended: {started.error_output(1000)}")
+    end_kib = resident_kib(started.pid)
+    print(f"end: resident {end_kib} KiB (grew by {end_kib - start_kib} KiB)")
+    if end_kib - start_kib > GROWTH_KIB:
+        raise AssertionError("memory grew")
 
 
 def main(argv):

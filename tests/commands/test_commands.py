@@ -22,7 +22,7 @@ BUILD = os.environ["VANTREL_BUILD"]
 PROGRAM = os.environ["VANTREL_PROGRAM"]
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
 
-from harness import Program, Session  # noqa: E402
+from harness import Program, Session, wait_for  # noqa: E402
 
 
 def group_alive(group):
@@ -125,11 +125,17 @@ def test_run_starts_the_program():
         started = Program(session, session.start([os.path.join(ROOT, "scripts", "run")],
                                                  env={"BUILD_DIR": BUILD}, name="scripts-run"))
         try:
-            window = started.wait_for_window("Vantrel", seconds=240)
+            # Building may take a while; a command that ends is not waited for.
+            window = wait_for(240, lambda: session.x.find_window("Vantrel") or not started.alive(),
+                              "the window to map")
+            assert started.alive(), f"scripts/run ended with status {started.status()}"
             assert started.close_window(window) == 0
-        except BaseException:
+        except Exception as error:
             print(session.log_tail("scripts-run", 4000))
-            raise
+            folder = session.dump(os.path.join(BUILD, "tests", "commands-failures",
+                                               f"run-{time.strftime('%Y%m%dT%H%M%S')}"))
+            raise AssertionError(f"{error} (the desktop, the logs and the accessibility tree "
+                                 f"are in {folder})") from error
         assert session.strays() == []
 
 
