@@ -6,8 +6,7 @@ checks here.)"""
 import time
 
 from harness import mutter_keys, poll, wait_for
-from harness.atspi import seconds_of
-from vantrel_ui import row_seconds
+from vantrel_ui import check_toggle_counts_from_start, row_seconds
 
 
 def main_window(session):
@@ -39,17 +38,13 @@ def check_counts(session, started):
 
 def test_native_wayland(session, program):
     assert session.x is None, "a native Wayland session has no X display"
+    launched = time.monotonic()
     started = session.start_program(program, accessible=True)
     check_counts(session, started)
 
     # Started through AT-SPI after five stopped seconds, a row counts from
-    # its start only: 2.5 s on, it shows 2 or 3 s.
-    time.sleep(5)
-    toggle(session, 3)
-    time.sleep(2.5)
-    shown = session.atspi.row_time(3)
-    assert seconds_of(shown) in (2, 3), \
-        f"row 3, stopped 5 s then started 2.5 s ago through AT-SPI, shows {shown}"
+    # its start only.
+    check_toggle_counts_from_start(session, 3, launched)
 
     session.atspi.act("push button", "About Vantrel", "Press")
     wait_for(10, lambda: session.atspi.showing_window("About Vantrel"), "the About window")

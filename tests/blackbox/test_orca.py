@@ -5,14 +5,12 @@ Prints what Orca said at each step."""
 
 import os
 import re
-import subprocess
 import time
 
 import pytest
 
 from harness import poll, wait_for
-from harness.atspi import seconds_of
-from vantrel_ui import row_seconds
+from vantrel_ui import check_toggle_counts_from_start, row_seconds
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'( ?\{.*\}|\[\{.*\}\]|None)$")
 
@@ -165,12 +163,7 @@ def test_orca(session, orca, program):
     print("    (nothing)")
 
     print("--- row 2, stopped since the start, started through AT-SPI's Toggle")
-    assert time.monotonic() - launched > 5
-    session.atspi.act("check box", "Run row 2", "Toggle")
-    time.sleep(2.5)
-    shown = session.atspi.row_time(2)
-    print(f"    row 2 2.5 s on: {shown}")
-    assert seconds_of(shown) in (2, 3), f"row 2 counted its stopped time: {shown}"
+    print(f"    2.5 s on: {check_toggle_counts_from_start(session, 2, launched)}")
 
     orca.stop()
     status = started.close_window(window)

@@ -8,9 +8,9 @@ import time
 
 import pytest
 
-from harness import poll, wait_for
+from harness import wait_for
 from harness.processes import Keeper
-from vantrel_ui import (ABOUT_CLIENT_SIZE, close_about_with_escape, name_box_point,
+from vantrel_ui import (check_toggle_counts_from_start, close_about_with_escape, name_box_point,
                         open_about, run_box_point, row_seconds, wait_for_main_window)
 
 TIME = re.compile(r"^\d\d:\d\d:\d\d$")
@@ -164,14 +164,9 @@ def test_screen_reader(session, program):
     assert labels.count("00:00:00") == 10, f"other rows count too: {labels}"
     assert session.atspi.find("push button", "About Vantrel", nodes), "the help button has no name"
 
-    # Started through AT-SPI's Toggle, as voice control or switch access
-    # start a row, after five stopped seconds: it counts from its start only.
-    time.sleep(max(0.0, 5 - (time.monotonic() - launched)))
-    session.atspi.act("check box", "Run row 2", "Toggle")
-    time.sleep(2.5)
-    shown = session.atspi.row_time(2)
-    assert shown in ("00:00:02", "00:00:03"), \
-        f"row 2, stopped 5 s then started 2.5 s ago through AT-SPI, shows {shown}"
+    # Started through AT-SPI's Toggle after five stopped seconds, a row
+    # counts from its start only.
+    check_toggle_counts_from_start(session, 2, launched)
 
 
 def test_platform_choice(session, program):

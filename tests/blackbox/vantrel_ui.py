@@ -2,6 +2,7 @@
 controls are, and the steps every case takes."""
 
 import hashlib
+import math
 import time
 
 from harness import poll, wait_for
@@ -79,3 +80,23 @@ def row_seconds(session, row):
     shown = session.atspi.row_time(row)
     assert shown is not None, f"row {row} shows no time"
     return seconds_of(shown)
+
+
+def check_toggle_counts_from_start(session, row, stopped_since):
+    """Starts the row (1-based) with its run box's AT-SPI Toggle action, as
+    voice control or switch access do, after it stood stopped since
+    stopped_since (time.monotonic()) for at least five seconds; 2.5 s on,
+    its time must count from the start only: at least a second, never more
+    than the seconds since the Toggle was asked for. Returns what it showed.
+    (The label moves on the program's own ticks, once a second, so 2.5 s
+    on it shows 1 to 3.)"""
+    time.sleep(max(0.0, 5 - (time.monotonic() - stopped_since)))
+    asked = time.monotonic()
+    session.atspi.act("check box", f"Run row {row}", "Toggle")
+    time.sleep(2.5)
+    shown = session.atspi.row_time(row)
+    since_start = math.ceil(time.monotonic() - asked)
+    assert shown is not None and 1 <= seconds_of(shown) <= since_start, \
+        f"row {row}, stopped {asked - stopped_since:.1f} s, then started through AT-SPI " \
+        f"{since_start} s ago, shows {shown}"
+    return shown

@@ -7,11 +7,12 @@ import json
 import os
 import re
 import select
-import sys
 import time
 
 from .waiting import wait_for
 
+# pyatspi and gi are Debian packages of the system's Python, whatever runs this.
+SYSTEM_PYTHON = "/usr/bin/python3"
 AGENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_agent.py")
 TIME = re.compile(r"^\d\d:\d\d:\d\d$")
 
@@ -54,7 +55,7 @@ class AtSpi:
         # never sees the end of its requests while this lives.
         self.requests = os.open(requests, os.O_RDWR)
         self.replies = os.open(replies, os.O_RDWR)
-        self.agent = session.start([sys.executable, AGENT, requests, replies], name="atspi-agent")
+        self.agent = session.start([SYSTEM_PYTHON, AGENT, requests, replies], name="atspi-agent")
         self.pending = b""
         self.next_id = 0
 

@@ -15,7 +15,7 @@ ALT, F4 = 0xFFE9, 0xFFC1
 
 def press(session, keysyms, seconds=15):
     """Presses the keys in the session's mutter; fails if it refuses."""
-    process = session.start([sys.executable, os.path.abspath(__file__), *map(str, keysyms)],
+    process = session.start(["/usr/bin/python3", os.path.abspath(__file__), *map(str, keysyms)],
                             name="mutter-keys")
     status = process.wait(seconds)
     if status != 0:
