@@ -3,91 +3,62 @@
 # its own Xvfb with openbox, and the micro-benchmarks. Prints medians with
 # min and max over RUNS runs of each, the ratios, and each target met or
 # missed; exits 1 when a target is missed.
-# Usage: bench/run.sh   (RUNS=5 IDLE_SECONDS=60 BUSY_SECONDS=60 by default)
+# Usage: bench/run.sh
+#   RUNS=5 IDLE_SECONDS=60 BUSY_SECONDS=60  how many runs, how long each window
+#   ENFORCE_TARGETS=1  0: print the targets but exit 0 when one is missed (for
+#                      a short run, whose figures are too rough to judge)
+#   BENCH_BUILD=DIR    measure an existing build configured with
+#                      -DVANTREL_BUILD_BENCH=ON (brought up to date, its
+#                      settings left alone) instead of building build-bench/
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${RUNS:-5}
 idle=${IDLE_SECONDS:-60}
 busy=${BUSY_SECONDS:-60}
-build=$root/build-bench
+enforce=${ENFORCE_TARGETS:-1}
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
 "$root/scripts/install-deps"
-"$root/scripts/build" "$build" -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
+if [[ -n ${BENCH_BUILD:-} ]]; then
+  build=$(cd "$BENCH_BUILD" && pwd)
+  cmake --build "$build" --parallel "$(nproc)" >/dev/null
+  [[ -x $build/bench/vantrel_micro ]] ||
+    { echo "bench/run.sh: $build has no benchmarks (configure it with -DVANTREL_BUILD_BENCH=ON)" >&2; exit 2; }
+else
+  build=$root/build-bench
+  "$root/scripts/build" "$build" -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null
+fi
 declare -A program=([vantrel]=$build/app/vantrel [baseline]=$build/bench/vantrel_baseline)
-
-# One instance on a desktop of its own, in a subshell that cleans up after it.
-# Prints the milliseconds from exec to the window being mapped.
-map_time() (
-  program=$1
-  source "$root/tests/blackbox/lib.sh"
-  start_desktop
-  local start end
-  start=$(date +%s%N)
-  start_program
-  until [[ -n $(find_window Vantrel) ]]; do sleep 0.002; done
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
-)
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { sum += $2 } END { print sum }'; }
-
-# Prints: rss_kib pss_kib idle_cpu_ms_per_min idle_wakeups_per_s busy_cpu_ms_per_min busy_wakeups_per_s
-steady_state() (
-  program=$1
-  source "$root/tests/blackbox/lib.sh"
-  start_desktop
-  start_program
-  wait_for_window Vantrel
-  sleep 10
-  local rss pss
-  rss=$(awk '/^Rss:/ { print $2 }' /proc/"$app_pid"/smaps_rollup)
-  pss=$(awk '/^Pss:/ { print $2 }' /proc/"$app_pid"/smaps_rollup)
-  local c0 w0 c1 w1 c2 w2 c3 w3
-  c0=$(cpu_ns "$app_pid") w0=$(wakeups "$app_pid")
-  sleep "$idle"
-  c1=$(cpu_ns "$app_pid") w1=$(wakeups "$app_pid")
-  # Every row started by a click, as a user would, in a window tall enough.
-  xdotool windowsize "$window" 275 240
-  sleep 1
-  for row in $(seq 0 10); do
-    xdotool mousemove --window "$window" 174 $((20 * row + 10)) click 1
-  done
-  sleep 1
-  c2=$(cpu_ns "$app_pid") w2=$(wakeups "$app_pid")
-  sleep "$busy"
-  c3=$(cpu_ns "$app_pid") w3=$(wakeups "$app_pid")
-  awk -v rss="$rss" -v pss="$pss" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" \
-    -v w0="$w0" -v w1="$w1" -v w2="$w2" -v w3="$w3" -v idle="$idle" -v busy="$busy" 'BEGIN {
-      printf "%d %d %.2f %.3f %.2f %.3f\n", rss, pss, (c1 - c0) / 1e6 * 60 / idle, (w1 - w0) / idle,
-             (c3 - c2) / 1e6 * 60 / busy, (w3 - w2) / busy }'
-)
-
-# Prints every tick's lateness in microseconds.
-punctuality() (
-  source "$root/tests/blackbox/lib.sh"
-  start_desktop
-  "$@"
-)
+# Each measurement runs on a desktop of its own that ends with it.
+measure() { /usr/bin/python3 "$root/bench/measure.py" "$@"; }
 
 echo "map time: $runs runs of each, alternating"
 for ((i = 0; i < runs; i++)); do
   for name in vantrel baseline; do
-    map_time "${program[$name]}" >>"$results/$name.map"
+    measure map "${program[$name]}" >>"$results/$name.map"
   done
 done
 
 echo "steady state: $runs of each side by side, ${idle} s idle, then ${busy} s with eleven rows running"
+measuring=()
 for ((i = 0; i < runs; i++)); do
   for name in vantrel baseline; do
-    steady_state "${program[$name]}" >"$results/$name.steady.$i" &
+    measure steady "${program[$name]}" "$idle" "$busy" >"$results/$name.steady.$i" &
+    measuring+=($!)
   done
 done
-punctuality "$build/bench/vantrel_tickprobe" "$busy" >"$results/vantrel.ticks" &
-punctuality "${program[baseline]}" --probe "$busy" >"$results/baseline.ticks" &
-wait
+measure ticks "$build/bench/vantrel_tickprobe" "$busy" >"$results/vantrel.ticks" &
+measuring+=($!)
+measure ticks "${program[baseline]}" --probe "$busy" >"$results/baseline.ticks" &
+measuring+=($!)
+# Each one waited for by itself (a bare wait forgets how they ended), so
+# that one that failed stops the run once all have ended.
+failed=0
+for pid in "${measuring[@]}"; do
+  wait "$pid" || failed=1
+done
+((!failed)) || { echo "bench/run.sh: a measurement failed (its message is above)" >&2; exit 2; }
 
 echo "micro-benchmarks"
 "$build/bench/vantrel_micro" --benchmark_min_time=0.5 2>&1 | grep -v 'does not support' | tee "$results/micro"
@@ -146,6 +117,13 @@ target "wake-ups per second, idle" "${median[idlewake.v]}" "<=" 3
 target "median tick lateness (ms)" "${median[late.v]}" "<" 5
 target "worst tick lateness (ms)" "$worst_late" "<" 50
 target "reading both form descriptions (ms)" "$reading" "<" 1
-"$build/bench/vantrel_micro" --benchmark_filter=none 2>/dev/null | grep '^check' || missed=1
-"$build/bench/vantrel_micro" --benchmark_filter=none >/dev/null 2>&1 || missed=1
-exit "$missed"
+# An idle tick that allocates or repaints is a fault, not a slow figure:
+# these checks count in any run.
+checks=0
+"$build/bench/vantrel_micro" --benchmark_filter=none 2>/dev/null | grep '^check' || checks=1
+"$build/bench/vantrel_micro" --benchmark_filter=none >/dev/null 2>&1 || checks=1
+if ((missed && !enforce)); then
+  echo "(a target was missed; not enforced: ENFORCE_TARGETS=0)"
+  missed=0
+fi
+exit $((missed || checks))
