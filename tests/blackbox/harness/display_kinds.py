@@ -15,8 +15,7 @@ import fcntl
 KINDS = {}
 
 # Servers started at the same moment can take the same display number, and
-# the loser exits: servers come up one at a time, machine-wide. The same
-# lock as the shell helpers (tests/blackbox/lib.sh) take.
+# the loser exits: servers come up one at a time, machine-wide.
 START_LOCK = "/tmp/.vantrel-xvfb-start.lock"
 
 
