@@ -148,3 +148,17 @@ def test_seed_replays_a_random_session():
     ran = re.findall(r"^\[       OK \] (\S+)", output, re.M)
     assert ran and all(name.startswith("RandomSession") for name in ran), ran
     assert re.search(rf"^\[  PASSED  \] {len(ran)} tests?\.", output, re.M)
+
+
+def test_install_into_a_prefix(tmp_path):
+    # The README's install, into a prefix of the test's own instead of
+    # /usr/local: everything a desktop needs lands where it looks.
+    prefix = tmp_path / "prefix"
+    status, output = run(["cmake", "--install", BUILD, "--prefix", str(prefix)], 60)
+    assert status == 0
+    for path in ["bin/vantrel", "share/applications/com.orbisk.Vantrel.desktop",
+                 "share/icons/hicolor/scalable/apps/vantrel.svg",
+                 "share/metainfo/com.orbisk.Vantrel.metainfo.xml",
+                 "share/man/man1/vantrel.1"]:
+        assert (prefix / path).is_file(), f"the install lacks {path}:\n{output}"
+    assert os.access(prefix / "bin/vantrel", os.X_OK)
