@@ -1,0 +1,131 @@
+"""Reads and drives programs over AT-SPI for one session, as a screen
+reader, voice control or desktop automation does. Run by atspi.AtSpi inside
+the session's environment (its session bus), so that one caller can talk to
+several sessions, and a program that hangs on a request hangs only this.
+
+Usage: atspi_agent.py REQUESTS REPLIES (two named pipes). One JSON request
+a line on REQUESTS, one reply a line on REPLIES, each with the request's "id":
+  {"op": "tree", "app": NAME}   every object of the application, depth first
+  {"op": "act", "app": NAME, "window": TITLE|null, "role": ROLE,
+   "name": NAME, "action": ACTION}
+  {"op": "set_text", ... as act, "text": TEXT}
+  {"op": "apps"}                the names of the applications on the bus
+A reply is {"id": ..., "result": ...} or {"id": ..., "error": "..."}."""
+
+import json
+import sys
+
+import pyatspi
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    raise LookupError(f"no accessible application named {name}")
+
+
+def describe(node, path):
+    entry = {"path": path, "role": node.getRoleName(), "name": node.name,
+             "description": node.description, "states": [], "actions": [], "text": None}
+    entry["states"] = sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
+    try:
+        action = node.queryAction()
+        entry["actions"] = [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        pass
+    try:
+        text = node.queryText()
+        entry["text"] = text.getText(0, text.characterCount)
+    except NotImplementedError:
+        pass
+    try:
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        entry["extents"] = [extents.x, extents.y, extents.width, extents.height]
+    except NotImplementedError:
+        entry["extents"] = None  # the application itself has no place
+    return entry
+
+
+def walk(node, path, found):
+    found.append(describe(node, path))
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, path + [i], found)
+
+
+def find(node, role, name):
+    if node is None:
+        return None
+    if node.getRoleName() == role and node.name == name:
+        return node
+    for i in range(node.childCount):
+        found = find(node.getChildAtIndex(i), role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def target(request):
+    scope = application(request["app"])
+    if request.get("window") is not None:
+        for i in range(scope.childCount):
+            window = scope.getChildAtIndex(i)
+            if window is not None and window.name == request["window"] and \
+                    window.getState().contains(pyatspi.STATE_SHOWING):
+                scope = window
+                break
+        else:
+            raise LookupError(f"no showing window '{request['window']}'")
+    node = find(scope, request["role"], request["name"])
+    if node is None:
+        raise LookupError(f"no {request['role']} named '{request['name']}'")
+    return node
+
+
+def act(request):
+    node = target(request)
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if request["action"] not in names:
+        raise LookupError(f"'{node.name}' has no action {request['action']} (it has {names})")
+    return bool(action.doAction(names.index(request["action"])))
+
+
+def set_text(request):
+    return bool(target(request).queryEditableText().setTextContents(request["text"]))
+
+
+def tree(request):
+    found = []
+    walk(application(request["app"]), [], found)
+    return found
+
+
+def apps(_request):
+    desktop = pyatspi.Registry.getDesktop(0)
+    children = (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
+    return [app.name for app in children if app is not None]
+
+
+OPERATIONS = {"tree": tree, "act": act, "set_text": set_text, "apps": apps}
+
+
+def main():
+    requests = open(sys.argv[1], "r", encoding="utf-8")
+    replies = open(sys.argv[2], "w", encoding="utf-8")
+    for line in requests:
+        request = json.loads(line)
+        try:
+            reply = {"id": request["id"], "result": OPERATIONS[request["op"]](request)}
+        except Exception as error:  # pylint: disable=broad-except
+            reply = {"id": request["id"], "error": f"{type(error).__name__}: {error}"}
+        replies.write(json.dumps(reply) + "\n")
+        replies.flush()
+
+
+if __name__ == "__main__":
+    main()

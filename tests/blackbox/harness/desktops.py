@@ -1,0 +1,31 @@
+"""The desktops the program is tested on: a display kind and, on a plain X
+server, the window manager started on it."""
+
+from dataclasses import dataclass
+from typing import Optional, Tuple
+
+from . import display_wayland, display_xvfb  # noqa: F401 (they register their kinds)
+
+
+@dataclass(frozen=True)
+class Desktop:
+    name: str
+    display: str  # a kind in display_kinds.KINDS
+    window_manager: Optional[Tuple[str, ...]] = None  # None: the compositor manages
+
+
+DESKTOPS = {
+    desktop.name: desktop for desktop in (
+        Desktop("openbox", "xvfb", ("openbox", "--sm-disable")),
+        Desktop("xfwm4", "xvfb", ("xfwm4", "--compositor=off", "--sm-client-disable")),
+        Desktop("mutter", "xvfb", ("mutter", "--x11", "--replace", "--sm-disable")),
+        Desktop("kwin", "xvfb", ("kwin_x11", "--replace")),
+        Desktop("gnome-wayland", "mutter-wayland"),
+        Desktop("kde-wayland", "kwin-wayland"),
+        # The program on native Wayland: no X display, no xdotool there.
+        Desktop("wayland", "mutter-native-wayland"),
+    )
+}
+
+X11_WINDOW_MANAGERS = ("openbox", "xfwm4", "mutter", "kwin")
+WITH_XWAYLAND = ("gnome-wayland", "kde-wayland")

@@ -1,0 +1,222 @@
+"""An X display seen from outside, through Xlib: windows by title, their
+geometry, frame, state, type, owner and stacking, the work area; closing a
+window as a window manager's close button does. Input goes through xdotool
+(XTest, to the focused window, as a user's keys arrive)."""
+
+import os
+import subprocess
+from dataclasses import dataclass
+
+from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib.protocol import event as xevent
+
+from .waiting import wait_for
+
+
+@dataclass
+class Rect:
+    left: int
+    top: int
+    width: int
+    height: int
+
+    def __str__(self):
+        return f"{self.width}x{self.height} at {self.left},{self.top}"
+
+
+class X11:
+    """One X display: X11(env) with DISPLAY (and XAUTHORITY) from env."""
+
+    def __init__(self, env):
+        self.env = env
+        saved = os.environ.get("XAUTHORITY")
+        if env.get("XAUTHORITY"):
+            os.environ["XAUTHORITY"] = env["XAUTHORITY"]
+        try:
+            self.display = xdisplay.Display(env["DISPLAY"])
+        finally:
+            if saved is None:
+                os.environ.pop("XAUTHORITY", None)
+            else:
+                os.environ["XAUTHORITY"] = saved
+        self.root = self.display.screen().root
+
+    def close(self):
+        self.display.close()
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+    def atom_name(self, atom):
+        return self.display.get_atom_name(atom)
+
+    def window(self, xid):
+        return self.display.create_resource_object("window", xid)
+
+    def property(self, xid, name, kind=X.AnyPropertyType):
+        """The property's values (a list of ints, or bytes for text), or None."""
+        try:
+            reply = self.window(xid).get_full_property(self.atom(name), kind)
+        except xerror.BadWindow:
+            return None
+        return None if reply is None else reply.value
+
+    def atoms(self, xid, name):
+        """An atom-list property (_NET_WM_STATE, _NET_WM_WINDOW_TYPE) as names."""
+        return [self.atom_name(a) for a in self.property(xid, name, Xatom.ATOM) or []]
+
+    def title(self, xid):
+        for name in ("_NET_WM_NAME", "WM_NAME"):
+            value = self.property(xid, name)
+            if value:
+                return value.decode(errors="replace") if isinstance(value, bytes) else str(value)
+        return None
+
+    def viewable(self, xid):
+        try:
+            return self.window(xid).get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
+
+    def all_windows(self, depth=4):
+        found, level = [], [self.root]
+        for _ in range(depth):
+            below = []
+            for window in level:
+                try:
+                    below.extend(window.query_tree().children)
+                except xerror.XError:
+                    pass
+            found.extend(w.id for w in below)
+            level = below
+        return found
+
+    def find_windows(self, title):
+        """Ids of the viewable windows titled exactly title."""
+        self.display.sync()
+        found = []
+        for xid in self.all_windows():
+            try:
+                if self.title(xid) == title and self.viewable(xid):
+                    found.append(xid)
+            except xerror.XError:
+                pass  # gone while asked
+        return found
+
+    def find_window(self, title):
+        found = self.find_windows(title)
+        return found[0] if found else None
+
+    def wait_for_window(self, title, seconds=30):
+        return wait_for(seconds, lambda: self.find_window(title), f"a window titled '{title}'",
+                        interval=0.05)
+
+    def client_geometry(self, xid):
+        """The window's own area in root coordinates (no frame)."""
+        window = self.window(xid)
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return Rect(-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def frame_extents(self, xid):
+        """(left, right, top, bottom) as the window manager reports them."""
+        value = self.property(xid, "_NET_FRAME_EXTENTS", Xatom.CARDINAL)
+        return tuple(value) if value is not None and len(value) == 4 else (0, 0, 0, 0)
+
+    def outer_geometry(self, xid):
+        """The window's bounds, frame included."""
+        client = self.client_geometry(xid)
+        left, right, top, bottom = self.frame_extents(xid)
+        return Rect(client.left - left, client.top - top,
+                    client.width + left + right, client.height + top + bottom)
+
+    def work_area(self):
+        """The screen less the panels, as the window manager reports it."""
+        value = self.property(self.root.id, "_NET_WORKAREA", Xatom.CARDINAL)
+        if value is not None and len(value) >= 4:
+            return Rect(*value[:4])
+        geometry = self.root.get_geometry()
+        return Rect(0, 0, geometry.width, geometry.height)
+
+    def is_centred(self, xid, slack=1):
+        """Whether the window stands centred on the work area, to slack px."""
+        outer, area = self.outer_geometry(xid), self.work_area()
+        dx = 2 * (outer.left - area.left) + outer.width - area.width
+        dy = 2 * (outer.top - area.top) + outer.height - area.height
+        return abs(dx) <= 2 * slack and abs(dy) <= 2 * slack
+
+    def wm_state(self, xid):
+        return self.atoms(xid, "_NET_WM_STATE")
+
+    def window_type(self, xid):
+        return self.atoms(xid, "_NET_WM_WINDOW_TYPE")
+
+    def transient_for(self, xid):
+        value = self.property(xid, "WM_TRANSIENT_FOR", Xatom.WINDOW)
+        return value[0] if value else None
+
+    def stacking(self):
+        """Managed windows, bottom to top."""
+        return list(self.property(self.root.id, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW) or [])
+
+    def stacked_above(self, upper, lower):
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+    def window_manager_running(self):
+        value = self.property(self.root.id, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
+        return bool(value)
+
+    def remove_root_property(self, name):
+        self.root.delete_property(self.atom(name))
+        self.display.sync()
+
+    def request_close(self, xid):
+        """Asks the window manager to close the window (_NET_CLOSE_WINDOW),
+        as its close button does."""
+        message = xevent.ClientMessage(
+            window=self.window(xid), client_type=self.atom("_NET_CLOSE_WINDOW"),
+            data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.display.sync()
+
+    # Input, as a user gives it: XTest through xdotool.
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *map(str, arguments)], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+
+    def click(self, xid, x, y, button=1):
+        """A click at (x, y) in the window's own coordinates."""
+        self.xdotool("mousemove", "--window", xid, x, y, "click", button)
+
+    def key(self, *keys, delay=None, clear_modifiers=False):
+        """Keys pressed to the focused window (xdotool key names)."""
+        options = (["--clearmodifiers"] if clear_modifiers else []) + \
+            (["--delay", delay] if delay else [])
+        self.xdotool("key", *options, *keys)
+
+    def type(self, text, delay=50):
+        self.xdotool("type", "--delay", delay, text)
+
+    def activate(self, xid):
+        try:
+            self.xdotool("windowactivate", "--sync", xid)
+        except subprocess.SubprocessError:
+            pass  # some window managers refuse; the key still goes to the focus
+
+    def screenshot(self, path):
+        """The whole screen as a PNG (imagemagick's import)."""
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=30)
+
+    def grab(self, xid, crop=None):
+        """The window's pixels (RGB bytes), cropped to 'WxH+X+Y' in its
+        coordinates: for checks of how something looks."""
+        arguments = ["import", "-window", str(xid)]
+        if crop:
+            arguments += ["-crop", crop, "+repage"]
+        return subprocess.run(arguments + ["rgb:-"], env=self.env, check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              timeout=30).stdout
