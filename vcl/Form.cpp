@@ -413,8 +413,14 @@ QScreen* TForm::ChooseScreen() const {
   const QList<QScreen*> screens = QGuiApplication::screens();
   facts.monitors = Monitors(screens);
   // Only X11 tells a program where the pointer is; elsewhere Qt reports
-  // where it last saw it, or nothing useful.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+  // where it last saw it, or nothing useful. So does Xwayland (its monitors
+  // are XWAYLAND0, XWAYLAND1, ...): it knows the pointer only while it is
+  // over an X11 window, and reports the last such place, even on another
+  // monitor than the one the user is at.
+  const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+    return screen->name().startsWith(QLatin1String("XWAYLAND"));
+  });
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && !xwayland) {
     const QPoint pointer = QCursor::pos();
     facts.pointer = Point{pointer.x(), pointer.y()};
   }

@@ -47,7 +47,11 @@ def session(desktop):
     if desktop not in DISPLAYS:
         pytest.skip(f"no two-monitor display for {desktop}")
     with Session(desktop, display=DISPLAYS[desktop]) as started:
-        found, _ = monitors(started)
+        if started.display_kind.name == "xorg-dummy":
+            # mutter sets each output to its preferred mode as it starts.
+            lay_out(started)
+            time.sleep(0.5)
+        found, started.primary = monitors(started)
         assert len(found) == 2, f"two monitors expected, found {found}"
         started.left, started.right = found
         panel(started, (*started.left[:3], TOP_PANEL), "top")
@@ -110,8 +114,24 @@ def assert_centred(bounds, area, what):
         f"{what} at {bounds[:2]} ({bounds[2]}x{bounds[3]}); centred on {area} is {expected}"
 
 
+def on_wayland(session):
+    return session.display_kind.name == "mutter-wayland-two-monitors"
+
+
+def mutter_pointer(session, *places):
+    """The compositor's own pointer through places, button 1 held after the
+    first (see mutter_pointer.py)."""
+    process = session.start([sys.executable, os.path.join(HERE, "mutter_pointer.py"),
+                             *(str(v) for place in places for v in place)],
+                            name="mutter-pointer")
+    assert process.wait(20) == 0, f"mutter did not move its pointer: {process.error_output()}"
+
+
 def pointer_to(session, x, y):
-    session.x.xdotool("mousemove", x, y)
+    if on_wayland(session):
+        mutter_pointer(session, (x, y))
+    else:
+        session.x.xdotool("mousemove", x, y)
 
 
 class Opened:
@@ -136,15 +156,19 @@ def move(session, window, left, top):
     mutter does); its bounds then."""
     bounds = settled(session, window)
     grab = (bounds[0] + 60, (bounds[1] + session.x.client_geometry(window).top) // 2)
-    pointer_to(session, *grab)
-    session.x.xdotool("mousedown", 1)
-    try:
-        for step in range(1, 11):
-            pointer_to(session, grab[0] + (left - bounds[0]) * step // 10,
-                       grab[1] + (top - bounds[1]) * step // 10)
-            time.sleep(0.03)
-    finally:
-        session.x.xdotool("mouseup", 1)
+    drop = (grab[0] + left - bounds[0], grab[1] + top - bounds[1])
+    if on_wayland(session):
+        mutter_pointer(session, grab, drop)
+    else:
+        pointer_to(session, *grab)
+        session.x.xdotool("mousedown", 1)
+        try:
+            for step in range(1, 11):
+                pointer_to(session, grab[0] + (drop[0] - grab[0]) * step // 10,
+                           grab[1] + (drop[1] - grab[1]) * step // 10)
+                time.sleep(0.03)
+        finally:
+            session.x.xdotool("mouseup", 1)
 
     def there():
         now = settled(session, window)
@@ -171,14 +195,21 @@ def open_about(session, window):
     return settled(session, about)
 
 
+def under_pointer(session, monitor):
+    """The monitor a main window opens on with the pointer on monitor.
+    Xwayland knows the pointer only while it is over an X11 window, so the
+    program takes the primary there."""
+    return session.primary if on_wayland(session) else monitor
+
+
 @pytest.mark.parametrize("side", ["left", "right"])
 def test_the_main_window_opens_centred_under_the_pointer(session, program, side):
-    monitor = getattr(session, side)
-    pointer_to(session, *middle(monitor))
+    pointer_to(session, *middle(getattr(session, side)))
+    monitor = under_pointer(session, getattr(session, side))
     with Opened(session, program) as window:
         bounds = settled(session, window)
         # The left monitor's panel shortens its work area and no other.
-        area = work_area(monitor, top=TOP_PANEL if side == "left" else 0)
+        area = work_area(monitor, top=TOP_PANEL if monitor == session.left else 0)
         assert_centred(bounds, area, f"main window, pointer on the {side}")
         assert whole_on(monitor, bounds)
 
@@ -187,11 +218,13 @@ def test_a_panel_on_each_monitor_shortens_each_work_area(session, program):
     right = session.right
     bottom = panel(session, (right[0], right[1] + right[3] - BOTTOM_PANEL, right[2],
                              BOTTOM_PANEL), "bottom")
+    areas = {session.left: work_area(session.left, top=TOP_PANEL),
+             right: work_area(right, bottom=BOTTOM_PANEL)}
     try:
-        for monitor, area in ((session.left, work_area(session.left, top=TOP_PANEL)),
-                              (right, work_area(right, bottom=BOTTOM_PANEL))):
-            pointer_to(session, *middle(monitor))
+        for pointer in (session.left, right):
+            pointer_to(session, *middle(pointer))
             with Opened(session, program) as window:
+                area = areas[under_pointer(session, pointer)]
                 assert_centred(settled(session, window), area, "main window")
     finally:
         bottom.stop()

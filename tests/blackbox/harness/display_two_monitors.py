@@ -55,12 +55,12 @@ def xrandr(session, *arguments):
 
 
 def lay_out(session):
-    """Both outputs on, side by side, the right one the primary."""
-    xrandr(session, "--fb", "3600x1080")
-    xrandr(session, "--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0")
+    """Both outputs on, side by side, the right one the primary, in one
+    request (from whatever layout a window manager made)."""
     if "1680x1050" not in xrandr(session, "-q").partition("DUMMY1")[2].partition("DUMMY2")[0]:
         xrandr(session, "--addmode", "DUMMY1", "1680x1050")
-    xrandr(session, "--output", "DUMMY1", "--mode", "1680x1050", "--pos", "1920x0", "--primary")
+    xrandr(session, "--fb", "3600x1080", "--output", "DUMMY0", "--mode", "1920x1080", "--pos",
+           "0x0", "--output", "DUMMY1", "--mode", "1680x1050", "--pos", "1920x0", "--primary")
 
 
 @register
