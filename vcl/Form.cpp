@@ -187,10 +187,11 @@ Rect ToRect(const QRect& rect) {
   return Rect{rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-// The monitors with their work areas. Qt's X11 platform gives every monitor
-// the one work area of the whole desktop cut to its bounds, so with several
-// monitors a panel on one would shorten all: there the areas are worked out
-// from the panels themselves. The panels' figures are in device pixels.
+// The monitors with their work areas. With several monitors Qt's X11
+// platform reports each one whole as its available area (X11's own work
+// area is one rectangle for the whole desktop, of no use there), so the
+// areas are worked out from the panels themselves, whose figures are in
+// device pixels.
 std::vector<Monitor> Monitors(const QList<QScreen*>& screens) {
   std::optional<PanelFacts> panels;
   if (screens.size() > 1) {
@@ -413,10 +414,10 @@ QScreen* TForm::ChooseScreen() const {
   const QList<QScreen*> screens = QGuiApplication::screens();
   facts.monitors = Monitors(screens);
   // Only X11 tells a program where the pointer is; elsewhere Qt reports
-  // where it last saw it, or nothing useful. So does Xwayland (its monitors
-  // are XWAYLAND0, XWAYLAND1, ...): it knows the pointer only while it is
-  // over an X11 window, and reports the last such place, even on another
-  // monitor than the one the user is at.
+  // where it last saw it, or nothing useful. Xwayland (its monitors are
+  // XWAYLAND0, XWAYLAND1, ...) is no better: it knows the pointer only while
+  // it is over an X11 window, and reports the last such place, even on
+  // another monitor than the one the user is at.
   const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
     return screen->name().startsWith(QLatin1String("XWAYLAND"));
   });

@@ -9,7 +9,7 @@
 //
 // On X11 with several monitors the work area of each is worked out here
 // from the panels (WorkAreaOf): X11's _NET_WORKAREA is one rectangle for the
-// whole desktop, so a panel on one monitor would shorten them all.
+// whole desktop, and Qt then reports every monitor whole.
 //
 // These are functions of what is known (PlacementFacts), kept apart from
 // finding it (Form.cpp asks Qt), so that every layout can be tried without a
