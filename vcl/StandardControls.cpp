@@ -136,8 +136,12 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 TCheckBox::TCheckBox(TComponent* AOwner)
     : TWinControl(AOwner, new WholeAreaCheckBox, kCheckBoxWidth, kCheckBoxHeight, true),
       box_(static_cast<QCheckBox*>(Handle())) {
-  // clicked() comes only from the user (mouse or Space), after the state changed.
-  QObject::connect(box_, &QCheckBox::clicked, [this] { Click(); });
+  // Every change of state is a click, whoever made it: the mouse, Space, an
+  // assistive technology's Toggle action (which Qt carries out without a
+  // clicked() signal) or the program itself. A row that misses one counts
+  // time it was stopped. toggled() comes once per change, after it, and
+  // never for a state the box already has.
+  QObject::connect(box_, &QCheckBox::toggled, [this] { Click(); });
 }
 
 bool TCheckBox::Checked() const {

@@ -3,9 +3,13 @@
 // push button (and the bitmap button, which here is the same button), a check
 // box without a caption, and a static label.
 //
-// Setters that change nothing do nothing: no repaint and no event. OnClick is
-// raised only by the user's action (mouse, or Space on a focused control) or
-// by Click(), never by a setter.
+// Setters that change nothing do nothing: no repaint and no event. A button
+// raises OnClick once for each press, however it came: the mouse, Space,
+// Enter or Return while it has the focus, its shortcut, or an assistive
+// technology's Press action. A check box raises OnClick once for each change
+// of its state, whoever made it, SetChecked included, as the classic control
+// does; setting the state it already has raises nothing. The caption and
+// other setters never raise events.
 
 #include <string>
 

@@ -1,6 +1,7 @@
-// Thousands of random user actions on the real main window, each followed by
-// a comparison of every row with the independent model. The seed is printed
-// with any failure; VANTREL_SEED=<seed> replays that session.
+// Thousands of random user actions on the real main window, each by a way in
+// drawn at random (the mouse, a key or an assistive technology's action), each
+// followed by a comparison of every row with the independent model. The seed
+// is printed with any failure; VANTREL_SEED=<seed> replays that session.
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,8 +15,12 @@
 
 #include "forms/MainFormFixture.h"
 #include "forms/SessionCheck.h"
+#include "support/InputPaths.h"
 
 namespace {
+
+using testing_support::InputPath;
+using testing_support::PathName;
 
 std::uint64_t SessionSeed() {
   if (const char* given = std::getenv("VANTREL_SEED")) {
@@ -50,6 +55,10 @@ class RandomSession : public MainFormTest {
   int AnyRow() {
     return std::uniform_int_distribution<int>(0, forms::TForm1::RowCount - 1)(random_);
   }
+  template <std::size_t N>
+  InputPath AnyOf(const InputPath (&paths)[N]) {
+    return paths[std::uniform_int_distribution<std::size_t>(0, N - 1)(random_)];
+  }
   const char* AnySnippet() {
     return kSnippets[std::uniform_int_distribution<std::size_t>(0,
                                                                 std::size(kSnippets) - 1)(random_)];
@@ -74,23 +83,19 @@ class RandomSession : public MainFormTest {
     switch (std::uniform_int_distribution<int>(0, 12)(random_)) {
       case 0:
       case 1:
-        QTest::mouseClick(Row(row).RunBox->Handle(), Qt::LeftButton);
+      case 2: {
+        const InputPath path = AnyOf(testing_support::kCheckBoxPaths);
+        EXPECT_TRUE(Toggle(*Row(row).RunBox, path));
         model_.Toggle(row);
-        return "click run box " + std::to_string(row);
-      case 2:
-        Row(row).RunBox->SetFocus();
-        QTest::keyClick(Row(row).RunBox->Handle(), Qt::Key_Space);
-        model_.Toggle(row);
-        return "Space on run box " + std::to_string(row);
+        return std::string("run box ") + std::to_string(row) + " by " + PathName(path);
+      }
       case 3:
-        QTest::mouseClick(Row(row).ResetButton->Handle(), Qt::LeftButton);
+      case 4: {
+        const InputPath path = AnyOf(testing_support::kButtonPaths);
+        EXPECT_TRUE(Press(*Row(row).ResetButton, path));
         model_.Reset(row);
-        return "click R " + std::to_string(row);
-      case 4:
-        Row(row).ResetButton->SetFocus();
-        QTest::keyClick(Row(row).ResetButton->Handle(), Qt::Key_Space);
-        model_.Reset(row);
-        return "Space on R " + std::to_string(row);
+        return std::string("R ") + std::to_string(row) + " by " + PathName(path);
+      }
       case 5:
         QTest::mouseClick(Row(row).NameEdit->Handle(), Qt::LeftButton);
         QTest::mouseClick(Row(row).TimeLabel->Handle(), Qt::LeftButton);

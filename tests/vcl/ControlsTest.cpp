@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/InputPaths.h"
 #include "vcl/CaretBlink.h"
 #include "vcl/Form.h"
 #include "vcl/StandardControls.h"
@@ -34,19 +35,49 @@ class ControlsTest : public ::testing::Test {
   std::unique_ptr<vcl::TForm> form_;
 };
 
-TEST_F(ControlsTest, CheckBoxClickFollowsTheUsersToggleOnly) {
+TEST_F(ControlsTest, CheckBoxClickComesOnceForEveryChangeOfState) {
   auto* box = Make<vcl::TCheckBox>();
-  std::vector<bool> seen;
+  std::vector<bool> seen;  // the state each OnClick found
   box->SetOnClick([&](vcl::TObject* Sender) {
     EXPECT_EQ(Sender, box);
     seen.push_back(box->Checked());
   });
-  QTest::mouseClick(box->Handle(), Qt::LeftButton);
-  box->SetFocus();
-  QTest::keyClick(box->Handle(), Qt::Key_Space);
-  box->SetChecked(true);  // the program's own change raises nothing
-  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  using testing_support::InputPath;
+  ASSERT_TRUE(Toggle(*box, InputPath::Mouse));
+  ASSERT_TRUE(Toggle(*box, InputPath::Space));
+  ASSERT_TRUE(Toggle(*box, InputPath::AccessibilityAction));
+  box->SetChecked(true);  // the state it has: nothing
+  box->SetChecked(false);
+  box->SetChecked(false);
+  ASSERT_TRUE(Toggle(*box, InputPath::AccessibilityAction));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true}));
   EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(ControlsTest, ButtonClickComesOnceForEveryPress) {
+  auto* button = Make<vcl::TButton>();
+  button->SetShortCut("F1");
+  int clicks = 0;
+  button->SetOnClick([&](vcl::TObject* Sender) {
+    EXPECT_EQ(Sender, button);
+    ++clicks;
+  });
+  for (const testing_support::InputPath path : testing_support::kButtonPaths) {
+    const int before = clicks;
+    ASSERT_TRUE(Press(*button, path));
+    EXPECT_EQ(clicks, before + 1) << testing_support::PathName(path);
+  }
+  // The shortcut and the Press action, left to Qt's own timer: one click each,
+  // a moment later.
+  form_->Handle()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Handle()));
+  QTest::keyClick(button->Handle(), Qt::Key_F1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks >= 6; }, 3000)) << clicks << " clicks after F1";
+  ASSERT_TRUE(testing_support::DoAccessibleAction(button->Handle(),
+                                                  QAccessibleActionInterface::pressAction()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks >= 7; }, 3000)) << clicks << " clicks";
+  QTest::qWait(300);  // and no second click of either
+  EXPECT_EQ(clicks, 7);
 }
 
 TEST_F(ControlsTest, LabelFitsItsText) {
