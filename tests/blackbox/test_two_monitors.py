@@ -262,9 +262,18 @@ def test_about_follows_a_main_window_across_the_seam(session, program, left_of_s
         assert whole_on(monitor, about)
 
 
+def switch_off(session, monitor):
+    if on_wayland(session):
+        # Xwayland's outputs are the compositor's: the display settings' way.
+        process = session.start([sys.executable, os.path.join(HERE, "mutter_monitors.py"),
+                                 str(monitor[0])], name="mutter-monitors")
+        assert process.wait(20) == 0, f"mutter kept its monitors: {process.error_output()}"
+    else:
+        subprocess.run(["xrandr", "--output", "DUMMY1", "--off"], env=session.env, check=True,
+                       timeout=30)
+
+
 def test_a_monitor_switched_off_leaves_the_window_whole_on_the_other(session, program):
-    if session.display_kind.name != "xorg-dummy":
-        pytest.skip("Xwayland's outputs are the compositor's: xrandr cannot switch one off")
     right = session.right
     plain = panel(session, (right[0] + 681, 420, 200, 100), "plain")
     pointer_to(session, *middle(right))
@@ -276,8 +285,7 @@ def test_a_monitor_switched_off_leaves_the_window_whole_on_the_other(session, pr
             assert whole_on(right, before), f"the main window did not move to the right: {before}"
             probe = session.x.find_window("Plain window")
             probe_before = settled(session, probe)
-            subprocess.run(["xrandr", "--output", "DUMMY1", "--off"], env=session.env,
-                           check=True, timeout=30)
+            switch_off(session, right)
             poll(5, lambda: whole_on(session.left, outer(session, window)))
             after = settled(session, window)
             # What the window manager does with any window, for the record.
@@ -287,4 +295,5 @@ def test_a_monitor_switched_off_leaves_the_window_whole_on_the_other(session, pr
                 f"main window at {after}, not whole on the left monitor {session.left}"
     finally:
         plain.stop()
-        lay_out(session)
+        if not on_wayland(session):
+            lay_out(session)
