@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include "vcl/EventDispatch.h"
 #include "vcl/Exception.h"
 #include "vcl/FontMapping.h"
+#include "vcl/Placement.h"
+#include "vcl/X11Panels.h"
 
 namespace vcl {
 
@@ -32,6 +35,7 @@ class FormWindow final : public QWidget, public QAbstractNativeEventFilter {
     if (QCoreApplication* application = QCoreApplication::instance()) {
       application->installNativeEventFilter(this);
     }
+    WatchMonitors();
   }
   ~FormWindow() override {
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -108,9 +112,54 @@ class FormWindow final : public QWidget, public QAbstractNativeEventFilter {
     QWidget::keyPressEvent(event);
   }
 
+ public:
+  // The monitor a centred window was last centred on: its frame, once
+  // reported, centres it there again, wherever the pointer has gone since.
+  QPointer<QScreen> centredOn;
+
  private:
+  // A monitor switched off, added or rearranged, or a panel that came or
+  // went: the form checks that it is still whole on the monitors, once the
+  // signals of one change have all arrived.
+  void WatchMonitors() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr) {
+      return;
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+      WatchMonitor(screen);
+    }
+    connect(application, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+      WatchMonitor(screen);
+      MonitorsChanged();
+    });
+    connect(application, &QGuiApplication::screenRemoved, this, [this] { MonitorsChanged(); });
+    connect(application, &QGuiApplication::primaryScreenChanged, this,
+            [this] { MonitorsChanged(); });
+  }
+
+  void WatchMonitor(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this] { MonitorsChanged(); });
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { MonitorsChanged(); });
+  }
+
+  void MonitorsChanged() {
+    if (checkQueued_) {
+      return;
+    }
+    checkQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          checkQueued_ = false;
+          form_.MonitorsChanged();
+        },
+        Qt::QueuedConnection);
+  }
+
   TForm& form_;
   QWindow* watched_ = nullptr;
+  bool checkQueued_ = false;
 };
 
 namespace {
@@ -132,6 +181,39 @@ TButton* FindCancelButton(const TWinControl& container) {
     }
   }
   return nullptr;
+}
+
+Rect ToRect(const QRect& rect) {
+  return Rect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The monitors with their work areas. With several monitors Qt's X11
+// platform reports each one whole as its available area (X11's own work
+// area is one rectangle for the whole desktop, of no use there), so the
+// areas are worked out from the panels themselves, whose figures are in
+// device pixels.
+std::vector<Monitor> Monitors(const QList<QScreen*>& screens) {
+  std::optional<PanelFacts> panels;
+  if (screens.size() > 1) {
+    panels = ReadX11Panels();
+  }
+  std::vector<Monitor> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : screens) {
+    const QRect geometry = screen->geometry();
+    QRect area = screen->availableGeometry();
+    if (panels) {
+      const qreal ratio = screen->devicePixelRatio();
+      const Rect device{geometry.x(), geometry.y(), qRound(geometry.width() * ratio),
+                        qRound(geometry.height() * ratio)};
+      const Rect found = WorkAreaOf(device, *panels);
+      area = QRect(geometry.x() + qRound((found.left - device.left) / ratio),
+                   geometry.y() + qRound((found.top - device.top) / ratio),
+                   qRound(found.width / ratio), qRound(found.height / ratio));
+    }
+    monitors.push_back(Monitor{ToRect(geometry), ToRect(area), screen == primary});
+  }
+  return monitors;
 }
 
 }  // namespace
@@ -300,6 +382,7 @@ void TForm::ApplyVisible() {
   if (Visible()) {
     // Centred each time it is shown, with the frame once it is known.
     if (position_ == TPosition::ScreenCenter) {
+      window_->centredOn = ChooseScreen();
       const QPoint place = CentredPosition(Width(), Height());
       TControl::SetBounds(place.x(), place.y(), Width(), Height());
     }
@@ -326,14 +409,55 @@ void TForm::ControlsChanged() {
   client_->setMinimumSize(horzScrollBarVisible_ ? right : 0, vertScrollBarVisible_ ? bottom : 0);
 }
 
+QScreen* TForm::ChooseScreen() const {
+  PlacementFacts facts;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  facts.monitors = Monitors(screens);
+  // Only X11 tells a program where the pointer is; elsewhere Qt reports
+  // where it last saw it, or nothing useful. Xwayland (its monitors are
+  // XWAYLAND0, XWAYLAND1, ...) is no better: it knows the pointer only while
+  // it is over an X11 window, and reports the last such place, even on
+  // another monitor than the one the user is at.
+  const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+    return screen->name().startsWith(QLatin1String("XWAYLAND"));
+  });
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && !xwayland) {
+    const QPoint pointer = QCursor::pos();
+    facts.pointer = Point{pointer.x(), pointer.y()};
+  }
+  if (const auto* owner = dynamic_cast<const TForm*>(Owner());
+      owner != nullptr && owner != this && owner->Visible()) {
+    facts.owner = Rect{owner->Left(), owner->Top(), owner->Width(), owner->Height()};
+  }
+  facts.width = Width();
+  facts.height = Height();
+  const auto chosen = ChooseMonitor(facts);
+  return chosen ? screens[static_cast<qsizetype>(*chosen)] : nullptr;
+}
+
 QPoint TForm::CentredPosition(int width, int height) const {
-  QScreen* screen =
-      window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
-  if (screen == nullptr) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  qsizetype index = screens.indexOf(window_->centredOn.data());
+  if (index < 0) {
+    index = screens.indexOf(ChooseScreen());
+  }
+  if (index < 0) {
     return QPoint(Left(), Top());
   }
-  const QRect area = screen->availableGeometry();
-  return QPoint(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+  const std::vector<Monitor> monitors = Monitors(screens);
+  const Point place = CentreIn(monitors[static_cast<std::size_t>(index)].workArea, width, height);
+  return QPoint(place.x, place.y);
+}
+
+void TForm::MonitorsChanged() {
+  if (!window_->isVisible() || placement_ == Placement::Unplaced) {
+    return;
+  }
+  const auto place =
+      BringOnto(Monitors(QGuiApplication::screens()), Rect{Left(), Top(), Width(), Height()});
+  if (place) {
+    TControl::SetBounds(place->x, place->y, Width(), Height());
+  }
 }
 
 void TForm::FrameMayHaveChanged(bool exposed) {

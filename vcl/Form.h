@@ -21,6 +21,7 @@
 
 class QEventLoop;
 class QPoint;
+class QScreen;
 class QScrollArea;
 
 namespace vcl {
@@ -110,8 +111,14 @@ class TForm : public TWinControl {
   void ApplyWindowFlags();
   void ApplyScrollBars();
   void ApplyFixedSize();
-  // Where a window of this outer size stands centred on its screen.
+  // The monitor the user is at (see Placement.h), as Qt knows it.
+  QScreen* ChooseScreen() const;
+  // Where a window of this outer size stands centred on the monitor it was
+  // last centred on.
   QPoint CentredPosition(int width, int height) const;
+  // Called by the window after the monitors or their panels changed: a
+  // window no longer whole on them is brought onto one.
+  void MonitorsChanged();
   void PressCancelButton();
   // Gives the focus back to control, which had it before this form showed.
   static void RestoreFocus(QWidget* control);

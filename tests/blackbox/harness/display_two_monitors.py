@@ -1,0 +1,98 @@
+"""Display kinds with two monitors side by side, laid out as a laptop
+(LEFT) with an external monitor (RIGHT) beside it.
+
+xorg-dummy: Xorg with Debian's dummy video driver, a real X server with
+RandR outputs (Xvfb has one output only); xrandr lays DUMMY0 and DUMMY1 out
+as LEFT and RIGHT, the right one the primary. Xorg needs root.
+
+mutter-wayland-two-monitors: GNOME's compositor headless with two virtual
+monitors of those sizes, the programs on its Xwayland; mutter lays them out
+and picks the primary itself."""
+
+import os
+import subprocess
+
+from .display_kinds import DisplayKind, register
+from .display_wayland import WAYLAND_DISPLAY, MutterWayland
+from .display_xvfb import free_display_numbers, wait_for_x_server
+from .waiting import poll
+
+LEFT = (0, 0, 1920, 1080)
+RIGHT = (1920, 0, 1680, 1050)
+
+CONFIG = """
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3600 1080
+  EndSubSection
+EndSection
+"""
+
+
+def xrandr(session, *arguments):
+    return subprocess.run(["xrandr", *arguments], env=session.env, check=True,
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def lay_out(session):
+    """Both outputs on, side by side, the right one the primary, in one
+    request (from whatever layout a window manager made)."""
+    if "1680x1050" not in xrandr(session, "-q").partition("DUMMY1")[2].partition("DUMMY2")[0]:
+        xrandr(session, "--addmode", "DUMMY1", "1680x1050")
+    xrandr(session, "--fb", "3600x1080", "--output", "DUMMY0", "--mode", "1920x1080", "--pos",
+           "0x0", "--output", "DUMMY1", "--mode", "1680x1050", "--pos", "1920x0", "--primary")
+
+
+@register
+class XorgDummy(DisplayKind):
+    name = "xorg-dummy"
+
+    def start(self, session):
+        config = os.path.join(session.workdir, "xorg.conf")
+        with open(config, "w") as out:
+            out.write(CONFIG)
+        for attempt, number in zip(range(5), free_display_numbers()):
+            server = session.start(
+                ["Xorg", f":{number}", "-config", config, "-noreset", "-nolisten", "tcp",
+                 "-novtswitch", "-sharevts",
+                 "-logfile", os.path.join(session.workdir, f"Xorg-{attempt}.log")],
+                name=f"Xorg-{attempt}")
+            if wait_for_x_server(number, server, seconds=15):
+                session.env["DISPLAY"] = f":{number}"
+                session.env.pop("XAUTHORITY", None)
+                if poll(10, lambda: subprocess.run(["xrandr", "-q"], env=session.env,
+                                                   capture_output=True).returncode == 0):
+                    lay_out(session)
+                    return
+            server.stop()
+        raise RuntimeError(f"no Xorg could be started: {session.log_tail('Xorg-4')}")
+
+
+@register
+class MutterWaylandTwoMonitors(MutterWayland):
+    name = "mutter-wayland-two-monitors"
+
+    def command(self, session, reporter, size):
+        return ["mutter", "--headless", "--wayland", "--wayland-display", WAYLAND_DISPLAY,
+                "--virtual-monitor", f"{LEFT[2]}x{LEFT[3]}",
+                "--virtual-monitor", f"{RIGHT[2]}x{RIGHT[3]}", "--", reporter]
