@@ -23,22 +23,13 @@ def press(session, keysyms, seconds=15):
 
 
 def main(keysyms):
-    from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
+    # Run as a script: this folder is on the path, the package is not.
+    from mutter_remote import remote_desktop  # pylint: disable=import-outside-toplevel
 
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-    def call(path, interface, method, arguments=None, reply=None):
-        return bus.call_sync("org.gnome.Mutter.RemoteDesktop", path, interface, method,
-                             arguments, reply, Gio.DBusCallFlags.NONE, 5000, None)
-
-    session = call("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop",
-                   "CreateSession", None, GLib.VariantType("(o)")).unpack()[0]
-    interface = "org.gnome.Mutter.RemoteDesktop.Session"
-    call(session, interface, "Start")
-    for keysym, down in [(k, True) for k in keysyms] + [(k, False) for k in reversed(keysyms)]:
-        call(session, interface, "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, down)))
-        time.sleep(0.05)
-    call(session, interface, "Stop")
+    with remote_desktop() as notify:
+        for keysym, down in [(k, True) for k in keysyms] + [(k, False) for k in reversed(keysyms)]:
+            notify("NotifyKeyboardKeysym", "(ub)", keysym, down)
+            time.sleep(0.05)
 
 
 if __name__ == "__main__":
