@@ -28,13 +28,13 @@ def main(switched_off_left):
             if mode[6].get("is-current"):
                 current_modes[connector] = mode[0]
     kept = []
-    for x, y, scale, transform, primary, specs, _ in logical_monitors:
+    for x, y, scale, transform, primary, outputs, _ in logical_monitors:
         if x == switched_off_left:
             continue
         kept.append((x, y, scale, transform, True,
-                     [(spec[0], current_modes[spec[0]], {}) for spec in specs]))
-    kept = [(x, y, scale, transform, index == 0, specs)
-            for index, (x, y, scale, transform, _, specs) in enumerate(kept)]
+                     [(output[0], current_modes[output[0]], {}) for output in outputs]))
+    kept = [(x, y, scale, transform, index == 0, outputs)
+            for index, (x, y, scale, transform, _, outputs) in enumerate(kept)]
     call("ApplyMonitorsConfig",
          GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, TEMPORARY, kept, {})))
 
