@@ -386,10 +386,12 @@ void TForm::ApplyVisible() {
       const QPoint place = CentredPosition(Width(), Height());
       TControl::SetBounds(place.x(), place.y(), Width(), Height());
     }
+    onScreen_ = false;
     window_->show();
     window_->raise();
     window_->activateWindow();
   } else {
+    onScreen_ = false;
     window_->hide();
   }
 }
@@ -464,6 +466,7 @@ void TForm::FrameMayHaveChanged(bool exposed) {
   if (!window_->isVisible()) {
     return;
   }
+  onScreen_ = onScreen_ || exposed;
   const QWindow* handle = window_->windowHandle();
   const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
   // While a window is being framed, Qt may read an empty frame or, from a
@@ -501,10 +504,13 @@ void TForm::FrameMayHaveChanged(bool exposed) {
 }
 
 void TForm::WindowGeometryChanged() {
-  // Until the frame is settled, what Qt reports is the window on its way to
-  // being framed (its size may even be a placeholder); the designed bounds
-  // stand.
-  if (adjusting_ || placement_ == Placement::Unplaced || !window_->isVisible()) {
+  // Until the frame is settled and the window is on screen, what Qt reports
+  // is the window on its way to being framed (its size may even be a
+  // placeholder), or the window manager's answer to an earlier request: under
+  // load mutter was seen answering a resize the program had already
+  // replaced, and taking that for the user's would keep the window a title
+  // bar taller than designed. The designed bounds stand.
+  if (adjusting_ || placement_ == Placement::Unplaced || !onScreen_ || !window_->isVisible()) {
     return;
   }
   const QRect inner = window_->geometry();

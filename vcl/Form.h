@@ -151,6 +151,10 @@ class TForm : public TWinControl {
   Placement placement_ = Placement::Unplaced;
   int frameLeft_ = 0, frameTop_ = 0, frameRight_ = 0, frameBottom_ = 0;
   bool adjusting_ = false;
+  // On screen (exposed) since it was last shown. Before that no move or
+  // resize can be the user's: it is the window manager still framing the
+  // window, or answering an older request of ours.
+  bool onScreen_ = false;
   bool keepClientWidth_ = false;
   bool keepClientHeight_ = false;
   TNotifyEvent onCreate_;

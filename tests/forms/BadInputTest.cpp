@@ -81,6 +81,9 @@ TEST_F(BadInput, ResizedToAlmostNothingAndToTheWholeScreen) {
     EXPECT_TRUE(RowsMatch(*form_, model_)) << "at " << bounds.width() << "x" << bounds.height();
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
   }
+  // The user drags a window that is on screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Handle()));
+  QCoreApplication::processEvents();
   form_->Handle()->resize(screen.size());  // as the user's drag does
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(form_->ClientWidth(), screen.width());
