@@ -8,6 +8,11 @@
 // control belongs to, and calls that row. It owns the rows and their list;
 // the rows' controls and its own described components belong to it as a
 // window.
+//
+// The names are the window's classic ones, kept so that the description
+// (MainForm.fd) and the code read alike. The two row handlers are named
+// after row 1's controls (BitBtn1, CheckBox1) and serve that control of
+// every row.
 
 #include "counting/RowController.h"
 #include "vcl/Form.h"
@@ -27,17 +32,27 @@ class TForm1 : public vcl::TForm {
   explicit TForm1(vcl::TComponent* AOwner);
   ~TForm1() override;
 
+  // OnCreate: builds the eleven rows (their controls are made in code, not
+  // described) and gives "?" its name and F1.
   void FormCreate(vcl::TObject* Sender);
+  // Timer1's tick, once a second: every row shows its time.
   void Timer1Timer(vcl::TObject* Sender);
+  // A row's run box was clicked (any row's; Sender says which): the row
+  // starts or stops.
   void CheckBox1Click(vcl::TObject* Sender);
+  // A row's "R" button was pressed (any row's; Sender says which): the row
+  // goes back to zero.
   void BitBtn1Click(vcl::TObject* Sender);
+  // The "?" button: opens the About window, modal.
   void AboutBitBtnClick(vcl::TObject* Sender);
 
   // The row that owns the control, or null when no row does.
   counting::TRowController* FindRow(const vcl::TObject* control) const;
 
+  // The one-second timer and the "?" button, as described in MainForm.fd.
   vcl::TTimer* Timer1 = nullptr;
   vcl::TBitBtn* AboutBitBtn = nullptr;
+  // The eleven rows, top first, from FormCreate on.
   vcl::TList<counting::TRowController>* Rows = nullptr;
 
  private:

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "vcl/AccessibleLineEdit.h"
+#include "vcl/FormWindow.h"
 
 namespace vcl {
 

@@ -18,9 +18,6 @@ namespace vcl {
 // again.
 void InstallAccessibility();
 
-// Whether widget is the window of a form (defined with the form's window).
-bool IsFormWindow(const QWidget* widget);
-
 // Sets widget's accessible description without telling screen readers it
 // changed. A reader asks for a description when the user wants it (Orca's
 // where-am-I) and speaks a change of the focused control's description at

@@ -1,6 +1,5 @@
 #include "vcl/DisplayCheck.h"
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "vcl/Exception.h"
+#include "vcl/X11.h"
 
 namespace vcl {
 
@@ -44,34 +44,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     start = end + 1;
   }
   return parts;
-}
-
-// Tries a real connection through libxcb, which Qt's X11 platform loads
-// anyway, so that an unreachable or unauthorised display is caught too.
-bool XDisplayAnswers(const std::string& display) {
-  if (display.empty()) {
-    return false;
-  }
-  void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (xcb == nullptr) {
-    return false;
-  }
-  using Connect = void* (*)(const char*, int*);
-  using HasError = int (*)(void*);
-  using Disconnect = void (*)(void*);
-  auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
-  auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
-  auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
-  bool answers = false;
-  if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
-    void* connection = connect(display.c_str(), nullptr);
-    answers = connection != nullptr && hasError(connection) == 0;
-    if (connection != nullptr) {
-      disconnect(connection);
-    }
-  }
-  ::dlclose(xcb);
-  return answers;
 }
 
 std::string CannotOpenX(const DisplayFacts& facts) {

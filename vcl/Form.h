@@ -11,12 +11,21 @@
 // A form class derived from TForm calls LoadDescription from its constructor
 // (see FormLoader.h); that builds the children, binds them and raises
 // OnCreate. Closing the main form ends the application; closing a modal form
-// ends its modal loop with mrCancel; closing any other form hides it.
+// ends its modal loop with mrCancel; closing any other form hides it
+// (FormModal.cpp).
+//
+// Around the form are rooms of their own: its Qt window, the one door from
+// the window system (FormWindow.h); how its bounds settle around the frame
+// (FrameSettling.h); where it goes on the monitors (Placement.h, with the
+// monitors gathered in Screens.h).
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "vcl/Control.h"
+#include "vcl/FormWindow.h"
+#include "vcl/FrameSettling.h"
 #include "vcl/StandardControls.h"
 
 class QEventLoop;
@@ -26,7 +35,7 @@ class QScrollArea;
 
 namespace vcl {
 
-class FormWindow;
+class MonitorWatch;
 struct TFormBinder;
 
 enum class TFormBorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
@@ -40,7 +49,9 @@ struct TBorderIcons {
   bool operator==(const TBorderIcons&) const = default;
 };
 
-class TForm : public TWinControl {
+// FormWindowEvents comes first: the window is made, and told of the form,
+// before TWinControl takes it.
+class TForm : private FormWindowEvents, public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -106,32 +117,35 @@ class TForm : public TWinControl {
   void ControlsChanged() override;
 
  private:
-  friend class FormWindow;
+  // What the window reports (FormWindow.h).
+  void WindowFramed(const Margins& frame) override;
+  void WindowExposed(const Margins& frame) override;
+  void WindowMoved(const Rect& inner) override;
+  void WindowResized(const Rect& inner) override;
+  void CloseRequested() override;
+  void EscPressed() override;
+  bool TabPressed(bool forward) override;
 
   void ApplyWindowFlags();
   void ApplyScrollBars();
   void ApplyFixedSize();
+  // Applies what the frame settling decided, if anything.
+  void Settle(const std::optional<Reframed>& reframed);
+  // A move or resize of the window: the user's doing, once the frame is
+  // settled.
+  void WindowGeometryChanged(const Rect& inner);
   // The monitor the user is at (see Placement.h), as Qt knows it.
   QScreen* ChooseScreen() const;
   // Where a window of this outer size stands centred on the monitor it was
   // last centred on.
   QPoint CentredPosition(int width, int height) const;
-  // Called by the window after the monitors or their panels changed: a
-  // window no longer whole on them is brought onto one.
+  // After the monitors or their panels changed: a window no longer whole on
+  // them is brought onto one.
   void MonitorsChanged();
-  void PressCancelButton();
   // Gives the focus back to control, which had it before this form showed.
   static void RestoreFocus(QWidget* control);
-  // Tab and Shift+Tab: the next or previous control in keyboard order.
-  bool MoveFocus(bool forward);
-  // Called by the window when the window manager may have framed it
-  // (exposed: it has been shown on screen); settles the bounds once.
-  void FrameMayHaveChanged(bool exposed);
-  // Called by the window when it moved or resized: the user's doing, once the
-  // frame is settled.
-  void WindowGeometryChanged();
 
-  FormWindow* window_;
+  QWidget* window_;
   QScrollArea* scrollArea_;
   QWidget* client_;
   QEventLoop* modalLoop_ = nullptr;
@@ -145,18 +159,15 @@ class TForm : public TWinControl {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   int modalResult_ = mrNone;
-  // Placed once: with the frame the window manager reported (Framed), or,
-  // shown before any frame was reported, as it stands (Guessed).
-  enum class Placement { Unplaced, Guessed, Framed };
-  Placement placement_ = Placement::Unplaced;
-  int frameLeft_ = 0, frameTop_ = 0, frameRight_ = 0, frameBottom_ = 0;
+  FrameSettling settling_;
+  // Set while the form moves or resizes its window itself: what Qt reports
+  // meanwhile is the form's own doing.
   bool adjusting_ = false;
-  // On screen (exposed) since it was last shown. Before that no move or
-  // resize can be the user's: it is the window manager still framing the
-  // window, or answering an older request of ours.
-  bool onScreen_ = false;
-  bool keepClientWidth_ = false;
-  bool keepClientHeight_ = false;
+  // The monitor a centred window was last centred on: its frame, once
+  // reported, centres it there again, wherever the pointer has gone since.
+  // Forgotten when the monitor goes.
+  QScreen* centredOn_ = nullptr;
+  std::unique_ptr<MonitorWatch> monitorWatch_;
   TNotifyEvent onCreate_;
 };
 

@@ -12,8 +12,8 @@
 // whole desktop, and Qt then reports every monitor whole.
 //
 // These are functions of what is known (PlacementFacts), kept apart from
-// finding it (Form.cpp asks Qt), so that every layout can be tried without a
-// display. Rectangles are outer bounds, frame included, in desktop pixels.
+// finding it (Screens.cpp asks Qt), so that every layout can be tried
+// without a display. Rectangles are outer bounds, frame included, in desktop pixels.
 
 #include <cstddef>
 #include <optional>

@@ -1,12 +1,16 @@
-#include "vcl/X11Panels.h"
+#include "vcl/X11.h"
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -46,6 +50,19 @@ int Int(std::uint32_t value) {
 }
 
 }  // namespace
+
+bool XDisplayAnswers(const std::string& display) {
+  if (display.empty()) {
+    return false;
+  }
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  // A connection that failed is still an object, to be freed.
+  const bool answers = connection != nullptr && xcb_connection_has_error(connection) == 0;
+  if (connection != nullptr) {
+    xcb_disconnect(connection);
+  }
+  return answers;
+}
 
 std::optional<PanelFacts> ReadX11Panels() {
   auto* x11 =
@@ -97,6 +114,45 @@ std::optional<PanelFacts> ReadX11Panels() {
                                   Int(values[11])});
   }
   return panels;
+}
+
+class X11PropertyNotices::Filter final : public QAbstractNativeEventFilter {
+ public:
+  Filter(const QWidget& window, std::function<void()> noticed)
+      : window_(window), noticed_(std::move(noticed)) {}
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    // The window's X11 id is read afresh: Qt makes a new one when it
+    // recreates the window.
+    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0) {
+      return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+      if (notice->window == window_.internalWinId()) {
+        noticed_();
+      }
+    }
+    return false;
+  }
+
+ private:
+  const QWidget& window_;
+  std::function<void()> noticed_;
+};
+
+X11PropertyNotices::X11PropertyNotices(const QWidget& window, std::function<void()> noticed)
+    : filter_(std::make_unique<Filter>(window, std::move(noticed))) {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    application->installNativeEventFilter(filter_.get());
+  }
+}
+
+X11PropertyNotices::~X11PropertyNotices() {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    application->removeNativeEventFilter(filter_.get());
+  }
 }
 
 }  // namespace vcl
