@@ -24,7 +24,9 @@ waiting           wait_for, poll
 See tests/blackbox/README.md."""
 
 from .desktops import DESKTOPS, Desktop
+from .display_kinds import Unavailable
 from .session import Program, Session
 from .waiting import Timeout, poll, wait_for
 
-__all__ = ["DESKTOPS", "Desktop", "Program", "Session", "Timeout", "poll", "wait_for"]
+__all__ = ["DESKTOPS", "Desktop", "Program", "Session", "Timeout", "Unavailable", "poll",
+           "wait_for"]

@@ -3,6 +3,9 @@ reader, voice control or desktop automation does. Run by atspi.AtSpi inside
 the session's environment (its session bus), so that one caller can talk to
 several sessions, and a program that hangs on a request hangs only this.
 
+Roles are named after AT-SPI's role constants ("push button" for
+ROLE_PUSH_BUTTON, "check box", "text", "label"), whatever a release shows.
+
 Usage: atspi_agent.py REQUESTS REPLIES (two named pipes). One JSON request
 a line on REQUESTS, one reply a line on REPLIES, each with the request's "id":
   {"op": "tree", "app": NAME}   every object of the application, depth first
@@ -19,6 +22,7 @@ import json
 import sys
 
 import pyatspi
+from gi.repository import Atspi
 
 
 def application(name):
@@ -30,8 +34,20 @@ def application(name):
     raise LookupError(f"no accessible application named {name}")
 
 
+def role_of(node):
+    """The object's role by its AT-SPI role constant (ROLE_PUSH_BUTTON:
+    "push button"), the same on every release: the role's display name
+    changes ("push button" is "button" from AT-SPI 2.56 on)."""
+    role = node.getRole()
+    try:
+        return Atspi.Role(int(role)).value_nick.replace("-", " ")
+    except ValueError:
+        return node.getRoleName()
+
+
 def describe(node, path):
-    entry = {"path": path, "role": node.getRoleName(), "name": node.name,
+    entry = {"path": path, "role": role_of(node), "role_shown": node.getRoleName(),
+             "name": node.name,
              "description": node.description, "states": [], "actions": [], "text": None}
     entry["states"] = sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
     try:
@@ -63,7 +79,7 @@ def walk(node, path, found):
 def find(node, role, name):
     if node is None:
         return None
-    if node.getRoleName() == role and node.name == name:
+    if role_of(node) == role and node.name == name:
         return node
     for i in range(node.childCount):
         found = find(node.getChildAtIndex(i), role, name)

@@ -12,9 +12,8 @@ and picks the primary itself."""
 import os
 import subprocess
 
-from .display_kinds import DisplayKind, register
+from .display_kinds import DisplayKind, Unavailable, register, start_x_server
 from .display_wayland import WAYLAND_DISPLAY, MutterWayland
-from .display_xvfb import free_display_numbers, wait_for_x_server
 from .waiting import poll
 
 LEFT = (0, 0, 1920, 1080)
@@ -71,21 +70,23 @@ class XorgDummy(DisplayKind):
         config = os.path.join(session.workdir, "xorg.conf")
         with open(config, "w") as out:
             out.write(CONFIG)
-        for attempt, number in zip(range(5), free_display_numbers()):
-            server = session.start(
-                ["Xorg", f":{number}", "-config", config, "-noreset", "-nolisten", "tcp",
-                 "-novtswitch", "-sharevts",
-                 "-logfile", os.path.join(session.workdir, f"Xorg-{attempt}.log")],
-                name=f"Xorg-{attempt}")
-            if wait_for_x_server(number, server, seconds=15):
-                session.env["DISPLAY"] = f":{number}"
-                session.env.pop("XAUTHORITY", None)
-                if poll(10, lambda: subprocess.run(["xrandr", "-q"], env=session.env,
-                                                   capture_output=True).returncode == 0):
-                    lay_out(session)
-                    return
+        server, display = start_x_server(
+            session, ["Xorg", "-config", config, "-noreset", "-nolisten", "tcp", "-novtswitch",
+                      "-sharevts", "-logfile", os.path.join(session.workdir, "Xorg.log")],
+            "Xorg")
+        if display is None:
             server.stop()
-        raise RuntimeError(f"no Xorg could be started: {session.log_tail('Xorg-4')}")
+            said = session.log_tail("Xorg")
+            if os.geteuid() != 0:
+                raise Unavailable(f"Xorg (the dummy driver's two monitors) runs for root only "
+                                  f"here: {said.strip().splitlines()[-1:] or said}")
+            raise RuntimeError(f"no Xorg could be started: {said}")
+        session.env["DISPLAY"] = display
+        session.env.pop("XAUTHORITY", None)
+        if not poll(10, lambda: subprocess.run(["xrandr", "-q"], env=session.env,
+                                               capture_output=True).returncode == 0):
+            raise RuntimeError(f"Xorg on {display} does not answer xrandr")
+        lay_out(session)
 
 
 @register
