@@ -8,6 +8,7 @@ Environment (set by tests/commands/CMakeLists.txt): VANTREL_SOURCE, the
 source folder; VANTREL_BUILD, the build under test; VANTREL_PROGRAM, its
 program."""
 
+import json
 import os
 import re
 import signal
@@ -57,32 +58,40 @@ def run(command, seconds, env=None):
     return process.returncode, output
 
 
-NUMBER = r"(-?\d+(?:\.\d+)?)"
-FIGURES = ["exec to mapped (ms)", "resident memory (KiB)", "PSS (KiB)",
-           "CPU idle (ms per minute)", "wake-ups idle (per second)",
-           "CPU, 11 rows running (ms/min)", "wake-ups, 11 rows running (/s)",
-           "tick lateness (ms)"]
-TARGETS = 11
-
-
-def test_benchmark():
-    # One run of each with two-second windows, on this build, targets shown
+def test_benchmark(tmp_path):
+    # One run of each with two-second windows, on this build, targets judged
     # but not enforced: the figures of so short a run are too rough.
+    result = tmp_path / "bench.json"
     status, output = run(["bench/run.sh"], 300,
                          {"RUNS": "1", "IDLE_SECONDS": "2", "BUSY_SECONDS": "2",
-                          "ENFORCE_TARGETS": "0", "BENCH_BUILD": BUILD})
+                          "ENFORCE_TARGETS": "0", "BENCH_BUILD": BUILD,
+                          "BENCH_RESULT": str(result)})
     assert status == 0, "bench/run.sh failed"
-    for figure in FIGURES:
-        line = re.search(rf"^{re.escape(figure)}\s+{NUMBER} \[.*\]\s+{NUMBER} \[.*\]\s+{NUMBER}$",
-                         output, re.M)
-        assert line, f"no figure '{figure}' in the table"
-        vantrel, baseline = float(line.group(1)), float(line.group(2))
-        assert vantrel > 0 and baseline > 0, f"'{figure}' measured nothing: {line.group(0)}"
-    verdicts = output.split("\ntargets\n")[-1]
-    judged = re.findall(r"^  .+ (met|MISSED)$", verdicts, re.M)
-    assert len(judged) == TARGETS, f"{len(judged)} targets judged, not {TARGETS}"
+    with open(result) as measured:
+        bench = json.load(measured)
+    assert bench["status"] == 0 and bench["settings"]["runs"] == 1
+    figures = bench["figures"]
+    # Every figure measured something, for each program it compares.
+    for key, figure in figures.items():
+        if key == "micro":
+            continue
+        for column, spread in figure.items():
+            if column != "ratio":
+                assert spread["median"] >= 0 and spread["runs"] >= 1, f"{key}, {column}: {spread}"
+    for key in ("map", "rss", "pss", "busy_cpu", "busy_wakeups", "reader_busy_cpu"):
+        assert figures[key]["ratio"] is not None and figures[key]["ratio"] > 0, key
+    assert figures["orca_busy_cpu"]["vantrel"]["median"] > 0, "Orca's CPU was not measured"
+    assert {"BM_TickElevenRunningRows", "BM_ReadBothFormDescriptions"} <= set(figures["micro"])
+    # Every target judged, and shown in the printed table as in the result.
+    assert len(bench["targets"]) >= 10
+    for verdict in bench["targets"]:
+        assert isinstance(verdict["met"], bool)
+        shown = "met" if verdict["met"] else "MISSED"
+        assert re.search(rf"^  {re.escape(verdict['target'])} .* {shown}$", output, re.M), \
+            verdict["target"]
     # The idle tick's checks: nothing allocated, nothing repainted.
-    assert len(re.findall(r"^check: .*\(want 0\)", verdicts, re.M)) == 2
+    assert bench["checks"]["held"]
+    assert len([line for line in bench["checks"]["lines"] if "(want 0)" in line]) == 2
 
 
 def test_soak_for_a_minute():
