@@ -46,7 +46,7 @@ def role_of(node):
 
 
 def describe(node, path):
-    entry = {"path": path, "role": role_of(node), "role_shown": node.getRoleName(),
+    entry = {"path": path, "role": role_of(node), "role_shown": node.getLocalizedRoleName(),
              "name": node.name,
              "description": node.description, "states": [], "actions": [], "text": None}
     entry["states"] = sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
