@@ -11,6 +11,10 @@ import time
 from harness import Session, poll
 from harness.processes import Keeper
 
+DESKTOPS = ["openbox"]
+CTEST_NAME = "harness"
+TIMEOUT = 90
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 

@@ -11,11 +11,13 @@ and picks the primary itself."""
 
 import os
 import subprocess
+import sys
 
 from .display_kinds import DisplayKind, Unavailable, register, start_x_server
 from .display_wayland import WAYLAND_DISPLAY, MutterWayland
 from .waiting import poll
 
+MUTTER_MONITORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mutter_monitors.py")
 LEFT = (0, 0, 1920, 1080)
 RIGHT = (1920, 0, 1680, 1050)
 
@@ -88,6 +90,14 @@ class XorgDummy(DisplayKind):
             raise RuntimeError(f"Xorg on {display} does not answer xrandr")
         lay_out(session)
 
+    def switch_off(self, session, monitor):
+        """Switches off the monitor (the right one, DUMMY1), as xrandr does."""
+        assert monitor[0] == RIGHT[0], f"only the right monitor goes off here, not {monitor}"
+        xrandr(session, "--output", "DUMMY1", "--off")
+
+    def switch_back_on(self, session):
+        lay_out(session)
+
 
 @register
 class MutterWaylandTwoMonitors(MutterWayland):
@@ -97,3 +107,23 @@ class MutterWaylandTwoMonitors(MutterWayland):
         return ["mutter", "--headless", "--wayland", "--wayland-display", WAYLAND_DISPLAY,
                 "--virtual-monitor", f"{LEFT[2]}x{LEFT[3]}",
                 "--virtual-monitor", f"{RIGHT[2]}x{RIGHT[3]}", "--", reporter]
+
+    def monitors_tool(self, session, *arguments):
+        self.calls = getattr(self, "calls", 0) + 1
+        process = session.start([sys.executable, MUTTER_MONITORS, *map(str, arguments)],
+                                name=f"mutter-monitors-{self.calls}")
+        assert process.wait(20) == 0, f"mutter kept its monitors: {process.error_output()}"
+        with open(process.stdout) as told:
+            return told.read()
+
+    def switch_off(self, session, monitor):
+        """Switches off the monitor whose left edge is monitor's, as the
+        display settings do (Xwayland's outputs are the compositor's)."""
+        self.layout = self.monitors_tool(session, "show").split("\n")
+        self.monitors_tool(session, "off", monitor[0])
+
+    def switch_back_on(self, session):
+        """The monitors as they were before switch_off."""
+        specs = [":".join(line.split()) for line in getattr(self, "layout", []) if line.strip()]
+        if specs:
+            self.monitors_tool(session, "apply", *specs)
