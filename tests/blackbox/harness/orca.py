@@ -17,7 +17,9 @@ import re
 
 from .waiting import wait_for
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'( ?\{.*\}|\[\{.*\}\]|None)$")
+# An utterance, then its voice (a dict, a list of them, None), or nothing
+# (Orca 48 logs what it reads all at once without one).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'( ?\{.*\}| ?\[\{.*\}\]| ?None)?$")
 SENTENCE_MARKS = re.compile(r"(?<=\S)[.,;:](?=\s|$)")
 
 # Orca, run from the system's script as it is, except that its debug log is
