@@ -141,7 +141,7 @@ def write(out, pytest, program, artifacts, sanitize):
         lines.append(f"add_test({cmake_quote(name)} {' '.join(map(cmake_quote, command))})")
         lines.append(f"set_tests_properties({cmake_quote(name)} PROPERTIES LABELS blackbox "
                      f"TIMEOUT {timeout} SKIP_RETURN_CODE {SKIPPED} ENVIRONMENT "
-                     f"{cmake_quote(f'PYTHONDONTWRITEBYTECODE=1;VANTREL_ALL_SKIPPED={SKIPPED}')})")
+                     f'"PYTHONDONTWRITEBYTECODE=1;VANTREL_ALL_SKIPPED={SKIPPED}")')
     return lines
 
 

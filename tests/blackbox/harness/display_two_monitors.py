@@ -3,7 +3,9 @@
 
 xorg-dummy: Xorg with Debian's dummy video driver, a real X server with
 RandR outputs (Xvfb has one output only); xrandr lays DUMMY0 and DUMMY1 out
-as LEFT and RIGHT, the right one the primary. Xorg needs root.
+as LEFT and RIGHT, the right one the primary. Where Xorg refuses to start
+for a user other than root (Debian's xserver-xorg-legacy wrapper lets other
+users start it from a console only), the kind is Unavailable to them.
 
 mutter-wayland-two-monitors: GNOME's compositor headless with two virtual
 monitors of those sizes, the programs on its Xwayland; mutter lays them out
@@ -80,7 +82,7 @@ class XorgDummy(DisplayKind):
             server.stop()
             said = session.log_tail("Xorg")
             if os.geteuid() != 0:
-                raise Unavailable(f"Xorg (the dummy driver's two monitors) runs for root only "
+                raise Unavailable(f"Xorg (the dummy driver's two monitors) refuses this user "
                                   f"here: {said.strip().splitlines()[-1:] or said}")
             raise RuntimeError(f"no Xorg could be started: {said}")
         session.env["DISPLAY"] = display
