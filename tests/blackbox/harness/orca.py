@@ -83,9 +83,14 @@ class Orca:
         return self.spoken()[self.mark:]
 
     def said(self, pattern):
-        """Whether an utterance since the mark matches pattern (a regular
-        expression over its words)."""
-        return any(re.search(pattern, line) for line in self.since_mark())
+        """Whether what Orca said since the mark matches pattern (a regular
+        expression over its words), from the start of an utterance: in one
+        utterance, or over several in a row, as Orca 48 says a control and
+        then its description ("Reset row 1 button." "00:00:04.") where Orca
+        43 says them in one."""
+        lines = self.since_mark()
+        return any(re.search(pattern, " ".join(lines[first:last]))
+                   for first in range(len(lines)) for last in range(first + 1, len(lines) + 1))
 
     def in_one_line(self):
         return " | ".join(self.since_mark())
