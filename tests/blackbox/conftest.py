@@ -34,6 +34,25 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "desktops(*names): the desktops this case is for "
                             "(instead of its module's DESKTOPS)")
     config.addinivalue_line("markers", "ctest_timeout(seconds): this case's ctest timeout")
+    config.addinivalue_line("markers", "ctest_name(name): this case's name under ctest")
+
+
+def case_desktops(item):
+    """The desktops a collected case is for: its desktops marker, else its
+    module's DESKTOPS, else openbox alone."""
+    marker = item.get_closest_marker("desktops")
+    if marker is not None:
+        return list(marker.args)
+    return list(getattr(item.module, "DESKTOPS", ["openbox"]))
+
+
+def pytest_collection_modifyitems(config, items):
+    """A case runs on its own desktops only: the others are deselected."""
+    desktop = config.getoption("--desktop")
+    chosen = [item for item in items if desktop in case_desktops(item)]
+    if len(chosen) != len(items):
+        config.hook.pytest_deselected(items=[i for i in items if i not in chosen])
+        items[:] = chosen
 
 
 @pytest.fixture(scope="session")
@@ -126,3 +145,21 @@ def pytest_runtest_makereport(item, call):
         where = failures.leave(started, item.nodeid.split("::")[-1],
                                item.config.getoption("--artifacts"))
         report.longrepr = f"{report.longrepr}\n\n{where}"
+
+
+OUTCOMES = {"passed": 0, "failed": 0, "skipped": 0}
+
+
+def pytest_runtest_logreport(report):
+    if report.when == "call" or report.outcome != "passed":
+        OUTCOMES[report.outcome] += 1
+
+
+def pytest_sessionfinish(session, exitstatus):
+    """Under ctest (VANTREL_ALL_SKIPPED set), a run whose every case was
+    skipped (the platform refused what they need) exits with that status,
+    which ctest reports as skipped, not passed."""
+    status = os.environ.get("VANTREL_ALL_SKIPPED")
+    if status and exitstatus == 0 and OUTCOMES["skipped"] and not OUTCOMES["passed"] \
+            and not OUTCOMES["failed"]:
+        session.exitstatus = int(status)

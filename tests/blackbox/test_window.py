@@ -36,9 +36,10 @@ def test_click_counts(vantrel):
 
 
 @pytest.mark.parametrize("arguments", [
-    (),
-    pytest.param(("--help", "-x", "two words", "/nonexistent"), marks=OPENBOX_ONLY),
-], ids=["plain", "with_arguments"])
+    pytest.param((), marks=pytest.mark.ctest_name("close"), id="plain"),
+    pytest.param(("--help", "-x", "two words", "/nonexistent"), marks=OPENBOX_ONLY,
+                 id="with_arguments"),
+])
 def test_close(vantrel, arguments):
     window = vantrel(*arguments)
     status = window.close()
@@ -59,6 +60,7 @@ def run_without_display(program, env, workdir):
 
 
 @OPENBOX_ONLY
+@pytest.mark.ctest_name("no_display")
 @pytest.mark.parametrize("display,message", [
     (None, "vantrel: cannot open display"),
     (":1999", "vantrel: cannot open display ':1999'"),

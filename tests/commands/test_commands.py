@@ -23,7 +23,7 @@ BUILD = os.environ["VANTREL_BUILD"]
 PROGRAM = os.environ["VANTREL_PROGRAM"]
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
 
-from harness import Program, Session, wait_for  # noqa: E402
+from harness import Program, Session, failures, wait_for  # noqa: E402
 
 
 def group_alive(group):
@@ -130,7 +130,8 @@ def test_screenshots(tmp_path):
 def test_run_starts_the_program():
     # As a user starts it on a desktop: it builds (nothing to do in this
     # build), the window maps, the close button ends it with status 0.
-    with Session("openbox") as session:
+    left_in = os.path.join(BUILD, "tests", "commands-failures")
+    with Session("openbox") as session, failures.kept(session, "scripts-run", left_in):
         started = Program(session, session.start([os.path.join(ROOT, "scripts", "run")],
                                                  env={"BUILD_DIR": BUILD}, name="scripts-run"))
         try:
@@ -139,12 +140,9 @@ def test_run_starts_the_program():
                               "the window to map")
             assert started.alive(), f"scripts/run ended with status {started.status()}"
             assert started.close_window(window) == 0
-        except Exception as error:
+        except Exception:
             print(session.log_tail("scripts-run", 4000))
-            folder = session.dump(os.path.join(BUILD, "tests", "commands-failures",
-                                               f"run-{time.strftime('%Y%m%dT%H%M%S')}"))
-            raise AssertionError(f"{error} (the desktop, the logs and the accessibility tree "
-                                 f"are in {folder})") from error
+            raise
         assert session.strays() == []
 
 

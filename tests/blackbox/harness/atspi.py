@@ -25,7 +25,9 @@ class AtSpiError(RuntimeError):
 
 class Node(dict):
     """One accessible object: role (named after its AT-SPI role constant:
-    "push button", "check box", "text", "label", on every release), name,
+    "push button", "check box", "text", "label", on every release),
+    role_shown (the role as this release's AT-SPI shows and speaks it:
+    "push button" or "button"), name,
     description, text (a text
     object's contents, else None), states, actions, extents ([x, y, w, h]
     on the desktop, or None), path (child indices from the application)."""

@@ -21,8 +21,11 @@ A reply is {"id": ..., "result": ...} or {"id": ..., "error": "..."}."""
 import json
 import sys
 
+import gi
 import pyatspi
-from gi.repository import Atspi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402 (after the version it must be)
 
 
 def application(name):
@@ -34,19 +37,31 @@ def application(name):
     raise LookupError(f"no accessible application named {name}")
 
 
+# Roles by their constant's name, where a release has two names for one
+# value (AT-SPI 2.56 adds BUTTON beside PUSH_BUTTON, and shows "button"):
+# the long-standing one.
+ROLES = {int(getattr(Atspi.Role, constant)): constant.lower().replace("_", " ")
+         for constant in ("PUSH_BUTTON", "CHECK_BOX", "TOGGLE_BUTTON", "RADIO_BUTTON", "TEXT",
+                          "ENTRY", "LABEL", "FILLER", "FRAME", "DIALOG", "WINDOW", "PANEL",
+                          "SCROLL_PANE", "SCROLL_BAR", "VIEWPORT", "APPLICATION")
+         if hasattr(Atspi.Role, constant)}
+
+
 def role_of(node):
     """The object's role by its AT-SPI role constant (ROLE_PUSH_BUTTON:
     "push button"), the same on every release: the role's display name
     changes ("push button" is "button" from AT-SPI 2.56 on)."""
-    role = node.getRole()
+    role = int(node.getRole())
+    if role in ROLES:
+        return ROLES[role]
     try:
-        return Atspi.Role(int(role)).value_nick.replace("-", " ")
+        return Atspi.Role(role).value_nick.replace("-", " ")
     except ValueError:
         return node.getRoleName()
 
 
 def describe(node, path):
-    entry = {"path": path, "role": role_of(node), "role_shown": node.getRoleName(),
+    entry = {"path": path, "role": role_of(node), "role_shown": node.getLocalizedRoleName(),
              "name": node.name,
              "description": node.description, "states": [], "actions": [], "text": None}
     entry["states"] = sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
