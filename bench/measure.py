@@ -26,7 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
 
 from harness import Session, wait_for  # noqa: E402
-from orca_session import Orca  # noqa: E402
+from harness.orca import Orca  # noqa: E402
 from vantrel_ui import ROWS, TITLE, MainWindow  # noqa: E402
 
 SETTLE_SECONDS = 10  # after the window maps, before anything is read
