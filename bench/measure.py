@@ -61,30 +61,31 @@ def setting(name, default):
 
 # --- what one process costs, read from /proc
 
-def cpu_ns(pid):
-    """CPU time of every thread, in nanoseconds."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+def per_thread(pid, read):
+    """read(task folder) for every thread of pid, by thread id; a thread
+    that ends meanwhile is left out."""
+    values = {}
+    for task in glob.glob(f"/proc/{pid}/task/*"):
         try:
-            with open(path) as stat:
-                total += int(stat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended meanwhile
-    return total
-
-
-def wakeups(pid):
-    """Voluntary context switches of every thread: each is a wake-up."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/status"):
-        try:
-            with open(path) as status:
-                for line in status:
-                    if line.startswith("voluntary_ctxt_switches"):
-                        total += int(line.split()[1])
+            values[os.path.basename(task)] = read(task)
         except (FileNotFoundError, ProcessLookupError):
             pass
-    return total
+    return values
+
+
+def cpu_ns(task):
+    """A thread's CPU time, in nanoseconds."""
+    with open(f"{task}/schedstat") as stat:
+        return int(stat.read().split()[0])
+
+
+def wakeups(task):
+    """A thread's voluntary context switches: each is a wake-up."""
+    with open(f"{task}/status") as status:
+        for line in status:
+            if line.startswith("voluntary_ctxt_switches"):
+                return int(line.split()[1])
+    return 0
 
 
 def rss_pss(pid):
@@ -98,21 +99,26 @@ def rss_pss(pid):
 
 
 class Meter:
-    """CPU time (ms per minute) and wake-ups (per second) of some processes
-    between start() and read()."""
+    """CPU time (ms per minute) and wake-ups (per second) of some processes'
+    threads between start() and read(). A thread that ended in between is
+    left out (its counts go with it), one that started counts from zero."""
 
     def __init__(self, *pids):
         self.pids = pids
 
+    def sample(self):
+        return [(per_thread(pid, cpu_ns), per_thread(pid, wakeups)) for pid in self.pids]
+
     def start(self):
         self.began = time.monotonic()
-        self.cpu = sum(cpu_ns(pid) for pid in self.pids)
-        self.woken = sum(wakeups(pid) for pid in self.pids)
+        self.first = self.sample()
 
     def read(self):
         seconds = time.monotonic() - self.began
-        cpu = sum(cpu_ns(pid) for pid in self.pids) - self.cpu
-        woken = sum(wakeups(pid) for pid in self.pids) - self.woken
+        cpu = woken = 0
+        for (cpu0, woken0), (cpu1, woken1) in zip(self.first, self.sample()):
+            cpu += sum(value - cpu0.get(tid, 0) for tid, value in cpu1.items())
+            woken += sum(value - woken0.get(tid, 0) for tid, value in woken1.items())
         return cpu / 1e6 * 60 / seconds, woken / seconds
 
 
