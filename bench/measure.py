@@ -138,6 +138,20 @@ def map_time(program):
     return (end - start) * 1000
 
 
+def wait_until_quiet(orca, quiet=3, seconds=90):
+    """Until Orca has logged nothing for quiet seconds (it logs every event
+    it handles), or seconds have passed."""
+    deadline = time.monotonic() + seconds
+    size, since = -1, time.monotonic()
+    while time.monotonic() < deadline:
+        now = os.path.getsize(orca.log)
+        if now != size:
+            size, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
+        time.sleep(0.5)
+
+
 def steady_state(program, idle, busy, screen_reader=False, env=None):
     """Memory once settled, then CPU and wake-ups over idle seconds with no
     row running and over busy seconds with eleven. With screen_reader, Orca
@@ -164,8 +178,11 @@ def steady_state(program, idle, busy, screen_reader=False, env=None):
                 for row in range(1, ROWS + 1):
                     window.click_run_box(row)
                 # Each click moves the focus, which a reader then reads: that
-                # is the clicks' cost, not the running rows'.
+                # is the clicks' cost, not the running rows'. On a loaded
+                # machine Orca can take half a minute to catch up.
                 time.sleep(ROWS_STARTED_SETTLE_SECONDS)
+                if orca:
+                    wait_until_quiet(orca)
             for meter in meters.values():
                 meter.start()
             time.sleep(seconds)
