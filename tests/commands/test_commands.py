@@ -80,7 +80,9 @@ def test_benchmark(tmp_path):
                 assert spread["median"] >= 0 and spread["runs"] >= 1, f"{key}, {column}: {spread}"
     for key in ("map", "rss", "pss", "busy_cpu", "busy_wakeups", "reader_busy_cpu"):
         assert figures[key]["ratio"] is not None and figures[key]["ratio"] > 0, key
-    assert figures["orca_busy_cpu"]["vantrel"]["median"] > 0, "Orca's CPU was not measured"
+    # Orca ran beside the program (its CPU may well be nothing: the rows
+    # tell it nothing).
+    assert figures["orca_busy_cpu"]["vantrel"]["runs"] == 1, "Orca's CPU was not measured"
     assert {"BM_TickElevenRunningRows", "BM_ReadBothFormDescriptions"} <= set(figures["micro"])
     # Every target judged, and shown in the printed table as in the result.
     assert len(bench["targets"]) >= 10
