@@ -9,19 +9,15 @@ second a once-a-second refresh may trail.
 Usage: bench/soak.sh [MINUTES] [PROGRAM]"""
 
 import os
-import re
 import sys
-import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
 
-from harness import Session, wait_for  # noqa: E402
-from harness.atspi import seconds_of  # noqa: E402
+from harness import Session, failures, wait_for  # noqa: E402
+from vantrel_ui import ROWS, MainWindow, seconds_of  # noqa: E402
 
-ROWS = 11
-TIME = re.compile(r"^\d\d:\d\d:\d\d$")
 GROWTH_KIB = 256
 
 
@@ -33,50 +29,42 @@ def resident_kib(pid):
     raise RuntimeError(f"no resident size for pid {pid}")
 
 
-def top_row_label(atspi):
+def top_row_label(window):
     """The top row's time label: the highest label that shows a time."""
-    labels = [n for n in atspi.tree() if n.role == "label" and TIME.match(n.name or "")
-              and n.extents is not None]
+    labels = [label for label in window.time_labels() if label.extents is not None]
     if len(labels) != ROWS:
         raise AssertionError(f"{len(labels)} time labels found, not {ROWS}")
-    return min(labels, key=lambda n: n.extents[1]).name
+    return labels[0].name
 
 
-def all_running(atspi):
-    nodes = atspi.tree()
-    boxes = [atspi.find("check box", f"Run row {row}", nodes) for row in range(1, ROWS + 1)]
-    return all(box is not None and box.checked() for box in boxes)
+def all_running(window):
+    nodes = window.tree()
+    return all(window.running(row, nodes) for row in range(1, ROWS + 1))
 
 
 def soak(minutes, program):
     with Session("openbox") as session:
-        try:
+        with failures.kept(session, "soak"):
             run_rows(session, minutes, program)
-        except Exception as error:
-            folder = session.dump(tempfile.mkdtemp(prefix="vantrel-soak-failure-"))
-            raise AssertionError(f"{error} (the desktop, the logs and the accessibility tree "
-                                 f"are in {folder})") from error
     print("soak: passed")
 
 
 def run_rows(session, minutes, program):
-    started = session.start_program(program, accessible=True)
-    window = started.wait_for_window("Vantrel")
-    # Tall enough to show every row, so that each run box can be clicked.
-    session.x.xdotool("windowsize", window, 275, 240)
-    time.sleep(1)
-    for row in range(ROWS):
-        session.x.click(window, 174, 20 * row + 10)
-        if row == 0:
+    window = MainWindow.start(session, program, accessible=True, settle=False)
+    started = window.program
+    window.show_all_rows()
+    for row in range(1, ROWS + 1):
+        window.click_run_box(row)
+        if row == 1:
             clicked = time.monotonic()
-    wait_for(30, lambda: all_running(session.atspi), "all eleven rows to run")
+    wait_for(30, lambda: all_running(window), "all eleven rows to run")
     time.sleep(5)
     start_kib = resident_kib(started.pid)
     print(f"start: resident {start_kib} KiB", flush=True)
     for minute in range(1, minutes + 1):
         time.sleep(max(0.0, clicked + 60 * minute - time.monotonic()))
         before = time.monotonic()
-        shown = seconds_of(top_row_label(session.atspi))
+        shown = seconds_of(top_row_label(window))
         after = time.monotonic()
         # Whole seconds since the click, when the reading began and ended.
         low, high = int(before - clicked), int(after - clicked)

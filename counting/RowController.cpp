@@ -48,6 +48,17 @@ TRowController::TRowController(int index, vcl::TWinControl* window, vcl::TNotify
   NameEdit->SetAccessibleName("Row " + row + " name");
   ResetButton->SetAccessibleName("Reset row " + row);
   RunBox->SetAccessibleName("Run row " + row);
+  // A user on the row's "R" or run box who asks where they are hears the
+  // row's time; the label itself cannot take the focus. It is read off the
+  // label when asked, so that a tick tells screen readers nothing and writes
+  // nothing but the label's text. Not even the focused control's change is
+  // announced: Orca speaks a new description of the focused control at
+  // once, every second here, and the same event is what would keep a
+  // braille line showing the description current. Where-am-I gives the
+  // time, current, in speech and braille alike.
+  const auto shownTime = [this] { return TimeLabel->Caption(); };
+  ResetButton->SetAccessibleDescriptionSource(shownTime);
+  RunBox->SetAccessibleDescriptionSource(shownTime);
 
   LastReading = ReadClock();
   Elapsed = 0;
@@ -79,12 +90,7 @@ void TRowController::AddTimeUpTo(DayValue now) {
 }
 
 void TRowController::ShowElapsed() {
-  const std::string shown = FormatElapsed(Elapsed);
-  TimeLabel->SetCaption(shown);
-  // A user on the row's "R" or run box who asks where they are hears the
-  // row's time; the label itself cannot take the focus.
-  ResetButton->SetAccessibleDescription(shown);
-  RunBox->SetAccessibleDescription(shown);
+  TimeLabel->SetCaption(FormatElapsed(Elapsed));
 }
 
 void TRowController::RunBoxClicked() {

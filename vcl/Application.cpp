@@ -69,7 +69,20 @@ void TApplication::Initialize() {
   const bool wasForced = forced != nullptr;
   const std::string userValue = wasForced ? forced : "";
   ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  // On X11 Qt puts each repaint on screen as a shared-memory image, and the
+  // X server answers every one with a completion event: two more wake-ups
+  // on each tick that repaints a time, for windows so small (275 x 126,
+  // 140 KB an image) that sending their pixels through the socket costs
+  // less. Measured side by side in bench/ (docs/performance.md). Qt reads
+  // the switch once, here; a value of the user's own is left as it is.
+  const bool sharedMemoryChosen = std::getenv("QT_XCB_NO_MITSHM") != nullptr;
+  if (!sharedMemoryChosen) {
+    ::setenv("QT_XCB_NO_MITSHM", "1", 1);
+  }
   qtApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  if (!sharedMemoryChosen) {
+    ::unsetenv("QT_XCB_NO_MITSHM");
+  }
   if (wasForced) {
     ::setenv("QT_QPA_PLATFORM", userValue.c_str(), 1);
   } else {

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "vcl/Accessibility.h"
+#include "vcl/AccessibleButton.h"
 #include "vcl/EventDispatch.h"
+#include "vcl/Exception.h"
 #include "vcl/FontMapping.h"
 #include "vcl/Form.h"
 
@@ -130,6 +132,14 @@ void TControl::SetAccessibleDescription(const std::string& description) {
   }
   accessibleDescription_ = description;
   SetAccessibleDescriptionQuietly(widget_, QString::fromStdString(description));
+}
+
+void TControl::SetAccessibleDescriptionSource(std::function<std::string()> source) {
+  auto* described = dynamic_cast<DescriptionOnRequest*>(widget_);
+  if (described == nullptr) {
+    throw Exception("only a button or a check box describes itself on request");
+  }
+  described->describe = [source = std::move(source)] { return QString::fromStdString(source()); };
 }
 
 void TControl::Click() {

@@ -13,6 +13,7 @@
 // parent, unless TabOrder moves one; the form walks it itself (Qt's own focus
 // chain is not used), skipping controls whose TabStop is off.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ class TControl : public TComponent {
   // announced: the reader says the new text the next time it is asked.
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
+  // For a button or check box: the description worked out each time a
+  // screen reader asks, instead of the stored one, for a description that
+  // follows a value changing all the time. Nothing is announced when the
+  // value changes. Throws on any other control.
+  void SetAccessibleDescriptionSource(std::function<std::string()> source);
 
   // Raises OnClick, as a click by the user does.
   virtual void Click();

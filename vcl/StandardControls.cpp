@@ -1,5 +1,6 @@
 #include "vcl/StandardControls.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QtMath>
 
 #include "vcl/Accessibility.h"
+#include "vcl/AccessibleButton.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
 
@@ -48,7 +50,7 @@ int TextWidth(const QFontMetricsF& metrics, const QString& text) {
 // A check box that answers a click anywhere in its bounds, as the classic
 // control does; Qt's answers only on the box and its caption, which leaves
 // most of a caption-less box dead.
-class WholeAreaCheckBox final : public QCheckBox {
+class WholeAreaCheckBox final : public QCheckBox, public DescriptionOnRequest {
  protected:
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 };
@@ -57,7 +59,7 @@ class WholeAreaCheckBox final : public QCheckBox {
 // does, the way buttons behave on the classic platform and on every desktop.
 // Its shortcut presses it without taking the focus, so that the user is
 // still where they were when whatever it opens closes.
-class KeyboardPushButton final : public QPushButton {
+class KeyboardPushButton final : public QPushButton, public DescriptionOnRequest {
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -79,6 +81,19 @@ class KeyboardPushButton final : public QPushButton {
     return QPushButton::event(event);
   }
 };
+
+void IgnoreUpdate(QAccessibleEvent*) {}
+
+// Sets a label's text without telling screen readers. They read a label's
+// text as its name whenever they ask, and never speak a label's change (a
+// label cannot have the focus); told, a time label that changes every second
+// would send every reader on the bus an event a second, and each makes the
+// reader fetch the label again.
+void SetTextUnannounced(QLabel* label, const QString& text) {
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(IgnoreUpdate);
+  label->setText(text);
+  QAccessible::installUpdateHandler(previous);
+}
 
 }  // namespace
 
@@ -102,6 +117,7 @@ void TEdit::SetText(const std::string& text) {
 TButton::TButton(TComponent* AOwner)
     : TWinControl(AOwner, new KeyboardPushButton, kButtonWidth, kButtonHeight, true),
       button_(static_cast<QPushButton*>(Handle())) {
+  InstallButtonAccessibility();
   button_->setAutoDefault(false);
   QObject::connect(button_, &QPushButton::clicked, [this] { Click(); });
 }
@@ -136,6 +152,7 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 TCheckBox::TCheckBox(TComponent* AOwner)
     : TWinControl(AOwner, new WholeAreaCheckBox, kCheckBoxWidth, kCheckBoxHeight, true),
       box_(static_cast<QCheckBox*>(Handle())) {
+  InstallButtonAccessibility();
   // Every change of state is a click, whoever made it: the mouse, Space, an
   // assistive technology's Toggle action (which Qt carries out without a
   // clicked() signal) or the program itself. A row that misses one counts
@@ -163,8 +180,7 @@ void TLabel::SetCaption(const std::string& caption) {
     return;
   }
   caption_ = caption;
-  const QString text = ToQString(caption_);
-  label_->setText(text);
+  SetTextUnannounced(label_, ToQString(caption_));
   FitToText();
 }
 

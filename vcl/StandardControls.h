@@ -85,7 +85,8 @@ class TCheckBox : public TWinControl {
 
 // Not a windowed control: it never takes focus. With AutoSize (the default)
 // it fits itself to its text each time the text changes. A screen reader
-// reads its text as its name, unless it is given an accessible name.
+// reads its text as its name, unless it is given an accessible name; a new
+// caption is not announced, the reader reads it the next time it asks.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);

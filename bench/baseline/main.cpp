@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,12 @@ int main(int argc, char** argv) {
   font.setFamilies({"Liberation Sans", "Arimo", "Arial", "DejaVu Sans Condensed"});
   font.setPixelSize(11);
   window.setFont(font);
-  auto* area = new QScrollArea(&window);
+  // The rows scroll in an area that fills the window, whatever its size, as
+  // the program's do: a window made tall enough shows and repaints them all.
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* area = new QScrollArea;
+  layout->addWidget(area);
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,7 +125,6 @@ int main(int argc, char** argv) {
 
   // 275 x 126 outside, with openbox's usual frame of 1, 1, 20 and 5 pixels.
   window.resize(273, 101);
-  area->setGeometry(0, 0, 273, 101);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   window.move(screen.x() + (screen.width() - 275) / 2, screen.y() + (screen.height() - 126) / 2);
   window.show();

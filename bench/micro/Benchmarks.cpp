@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -111,6 +112,23 @@ void BM_TickElevenRunningRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TickElevenRunningRows);
+
+// The same with accessibility on, as while a screen reader runs: whatever a
+// tick tells readers costs here.
+void BM_TickElevenRunningRowsReaderOn(benchmark::State& state) {
+  QAccessible::setActive(true);
+  auto form = ShownMainWindow();
+  for (counting::TRowController* row : *form->Rows) {
+    row->RunBox->SetChecked(true);
+    row->RunBoxClicked();
+  }
+  for (auto _ : state) {
+    form->Timer1Timer(form->Timer1);
+  }
+  form.reset();
+  QAccessible::setActive(false);
+}
+BENCHMARK(BM_TickElevenRunningRowsReaderOn);
 
 void BM_TickElevenStoppedRows(benchmark::State& state) {
   auto form = ShownMainWindow();

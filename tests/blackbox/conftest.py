@@ -1,15 +1,21 @@
 """pytest options and fixtures of the black-box tests: the program under
-test, the desktop it runs on, and a session on that desktop that is ended
-after each test and, when the test fails, leaves what shows why."""
+test, the desktop it runs on, a session on that desktop that is ended after
+each test and, when the test fails, leaves what shows why (harness.failures),
+and the program started in it, whose exit status is checked at the end.
+
+A test module says which desktops its cases are for (ctest_cases.py reads
+it): DESKTOPS = [...] (default: openbox), a case of its own with
+@pytest.mark.desktops(...). A module may name the display kind its session
+runs on per desktop, DISPLAYS = {desktop: kind}: a case on a desktop not
+named there is skipped."""
 
 import os
-import re
 import signal
-import time
 
 import pytest
 
-from harness import DESKTOPS, Session
+from harness import DESKTOPS, Session, Unavailable, failures
+from vantrel_ui import MainWindow
 
 
 def pytest_addoption(parser):
@@ -17,11 +23,36 @@ def pytest_addoption(parser):
                      help="the desktop the program runs on")
     parser.addoption("--program", default=os.environ.get("VANTREL_PROGRAM", "build/app/vantrel"),
                      help="the built program")
-    parser.addoption("--artifacts", default="/tmp/vantrel-blackbox-failures",
+    parser.addoption("--artifacts", default=failures.DEFAULT_BASE,
                      help="where a failing test leaves its screenshot, logs and tree")
     parser.addoption("--case-timeout", type=int, default=0,
                      help="fail a test still running after this many seconds, leaving what "
                           "shows why (0: no limit)")
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "desktops(*names): the desktops this case is for "
+                            "(instead of its module's DESKTOPS)")
+    config.addinivalue_line("markers", "ctest_timeout(seconds): this case's ctest timeout")
+    config.addinivalue_line("markers", "ctest_name(name): this case's name under ctest")
+
+
+def case_desktops(item):
+    """The desktops a collected case is for: its desktops marker, else its
+    module's DESKTOPS, else openbox alone."""
+    marker = item.get_closest_marker("desktops")
+    if marker is not None:
+        return list(marker.args)
+    return list(getattr(item.module, "DESKTOPS", ["openbox"]))
+
+
+def pytest_collection_modifyitems(config, items):
+    """A case runs on its own desktops only: the others are deselected."""
+    desktop = config.getoption("--desktop")
+    chosen = [item for item in items if desktop in case_desktops(item)]
+    if len(chosen) != len(items):
+        config.hook.pytest_deselected(items=[i for i in items if i not in chosen])
+        items[:] = chosen
 
 
 @pytest.fixture(scope="session")
@@ -38,9 +69,45 @@ def desktop(request):
 
 
 @pytest.fixture
-def session(desktop):
-    with Session(desktop) as started:
-        yield started
+def session(request, desktop):
+    displays = getattr(request.module, "DISPLAYS", None)
+    if displays is not None and desktop not in displays:
+        pytest.skip(f"no display of this kind for {desktop}")
+    try:
+        with Session(desktop, display=displays and displays[desktop]) as started:
+            yield started
+    except Unavailable as refused:
+        pytest.skip(str(refused))
+
+
+@pytest.fixture
+def vantrel(request, session, program):
+    """Starts the program in the session: vantrel(*arguments,
+    accessible=False, settle=True, env=None, unset=(), watched=False) gives
+    its MainWindow (harness.vantrel_ui), once its window has settled (on
+    X11). When the case ends, a program still running is closed with the
+    close button; each must have exited with status 0 (one ended with
+    stop() is not asked)."""
+    started = []
+
+    def start(*arguments, **options):
+        window = MainWindow.start(session, program, *arguments, **options)
+        started.append(window)
+        return window
+
+    yield start
+    report = getattr(request.node, "report_call", None)
+    if report is None or report.failed:
+        return  # the case's own failure tells; the session ends the rest
+    for window in started:
+        if window.stopped:
+            continue
+        status = window.close() if window.alive() else window.program.status()
+        if status != 0:
+            where = failures.leave(session, request.node.nodeid.split("::")[-1],
+                                   request.config.getoption("--artifacts"))
+            pytest.fail(f"the program exited with status {status}: "
+                        f"{window.program.error_output(2000)}\n\n{where}")
 
 
 class CaseTimeout(AssertionError):
@@ -71,15 +138,28 @@ def pytest_runtest_call(item):
 def pytest_runtest_makereport(item, call):
     outcome = yield
     report = outcome.get_result()
+    if call.when == "call":
+        item.report_call = report
     started = item.funcargs.get("session") if hasattr(item, "funcargs") else None
     if report.failed and isinstance(started, Session) and call.when == "call":
-        name = re.sub(r"[^A-Za-z0-9_.-]+", "_", item.nodeid.split("::")[-1])
-        folder = os.path.join(item.config.getoption("--artifacts"),
-                              f"{name}-{started.desktop.name}-{time.strftime('%Y%m%dT%H%M%S')}"
-                              f"-{os.getpid()}")
-        try:
-            started.dump(folder)
-            message = f"screenshot, standard error and accessibility tree in {folder}"
-        except Exception as error:  # pylint: disable=broad-except
-            message = f"could not leave what shows why in {folder}: {error}"
-        report.longrepr = f"{report.longrepr}\n\n{message}"
+        where = failures.leave(started, item.nodeid.split("::")[-1],
+                               item.config.getoption("--artifacts"))
+        report.longrepr = f"{report.longrepr}\n\n{where}"
+
+
+OUTCOMES = {"passed": 0, "failed": 0, "skipped": 0}
+
+
+def pytest_runtest_logreport(report):
+    if report.when == "call" or report.outcome != "passed":
+        OUTCOMES[report.outcome] += 1
+
+
+def pytest_sessionfinish(session, exitstatus):
+    """Under ctest (VANTREL_ALL_SKIPPED set), a run whose every case was
+    skipped (the platform refused what they need) exits with that status,
+    which ctest reports as skipped, not passed."""
+    status = os.environ.get("VANTREL_ALL_SKIPPED")
+    if status and exitstatus == 0 and OUTCOMES["skipped"] and not OUTCOMES["passed"] \
+            and not OUTCOMES["failed"]:
+        session.exitstatus = int(status)

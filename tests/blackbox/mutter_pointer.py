@@ -4,6 +4,8 @@ and not the compositor that draws and drags the window frames.
 
     mutter_pointer.py X Y [X Y ...]   the pointer to X,Y (desktop pixels);
                                       from the second place on, button 1 held
+    mutter_pointer.py --from X Y X Y  from X,Y, where it is, to X,Y, no
+                                      button held, over nothing else
 
 Runs inside the session (its bus)."""
 
@@ -15,7 +17,7 @@ from harness.mutter_remote import remote_desktop
 BUTTON_LEFT = 0x110  # BTN_LEFT
 
 
-def main(places):
+def main(places, start=None):
     with remote_desktop() as notify:
 
         def motion(dx, dy):
@@ -26,14 +28,15 @@ def main(places):
         # on from there. A motion that would leave every monitor stops at the
         # edge of the one it starts on, so the pointer steps over each seam to
         # the left by one pixel and goes on into the next corner.
-        for _ in range(4):
-            motion(-100000, -100000)
-            motion(-1, 0)
-        here = (0, 0)
+        if start is None:
+            for _ in range(4):
+                motion(-100000, -100000)
+                motion(-1, 0)
+        here = start or (0, 0)
         for index, (x, y) in enumerate(places):
-            if index == 1:
+            if index == 1 and start is None:
                 notify("NotifyPointerButton", "(ib)", BUTTON_LEFT, True)
-            steps = 10 if index else 1
+            steps = 10 if index or start else 1
             for step in range(1, steps + 1):
                 target = (here[0] + (x - here[0]) * step / steps,
                           here[1] + (y - here[1]) * step / steps)
@@ -41,10 +44,16 @@ def main(places):
                             here[1] + (y - here[1]) * (step - 1) / steps)
                 motion(target[0] - previous[0], target[1] - previous[1])
             here = (x, y)
-        if len(places) > 1:
+        if len(places) > 1 and start is None:
             notify("NotifyPointerButton", "(ib)", BUTTON_LEFT, False)
 
 
 if __name__ == "__main__":
-    values = [int(v) for v in sys.argv[1:]]
-    main(list(zip(values[0::2], values[1::2])))
+    arguments = sys.argv[1:]
+    start_from = arguments[0] == "--from"
+    values = [int(v) for v in arguments[start_from:]]
+    pairs = list(zip(values[0::2], values[1::2]))
+    if start_from:
+        main(pairs[1:], pairs[0])
+    else:
+        main(pairs)

@@ -8,8 +8,15 @@ import sys
 import textwrap
 import time
 
+import pytest
+
+import ctest_cases
 from harness import Session, poll
 from harness.processes import Keeper
+
+DESKTOPS = ["openbox"]
+CTEST_NAME = "harness"
+TIMEOUT = 90
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -99,3 +106,39 @@ def test_no_caller_is_run_again(tmp_path):
     subprocess.run([sys.executable, str(script)], check=True, timeout=60)
     time.sleep(0.5)
     assert counter.read_text() == "run\n"
+
+
+def case(function, desktops, case_id=None, **facts):
+    found = {"file": "test_x.py", "function": function, "id": case_id,
+             "nodeid": f"test_x.py::{function}" + (f"[{case_id}]" if case_id else ""),
+             "desktops": desktops, "timeout": 90, "ctest_name": None, "case_name": None,
+             "sanitizer_build": True}
+    found.update(facts)
+    return found
+
+
+@pytest.mark.parametrize("cases, sanitize, expected", [
+    ([case("test_a", ["openbox", "kwin"], timeout={"openbox": 60, "default": 90})], False,
+     [("blackbox.a", "test_x.py::test_a", "openbox", 60),
+      ("blackbox.kwin.a", "test_x.py::test_a", "kwin", 90)]),
+    # A table case by its id, or by its own name.
+    ([case("test_a", ["openbox"], "with_x"), case("test_a", ["openbox"], "plain",
+                                                  case_name="a")], False,
+     [("blackbox.a_with_x", "test_x.py::test_a[with_x]", "openbox", 90),
+      ("blackbox.a", "test_x.py::test_a[plain]", "openbox", 90)]),
+    # Table cases of one name: one entry for them all.
+    ([case("test_a", ["openbox"], "1", case_name="a"),
+      case("test_a", ["openbox"], "2", case_name="a")], False,
+     [("blackbox.a", "test_x.py::test_a", "openbox", 90)]),
+    # One entry for a whole module, on each of its cases' desktops.
+    ([case("test_a", ["kwin"], ctest_name="{desktop}.x"),
+      case("test_b", ["kwin", "mutter"], ctest_name="{desktop}.x")], False,
+     [("blackbox.kwin.x", "test_x.py", "kwin", 90),
+      ("blackbox.mutter.x", "test_x.py", "mutter", 90)]),
+    # The sanitizer build: openbox only, and not what a module keeps from it.
+    ([case("test_a", ["openbox", "kwin"]),
+      case("test_b", ["openbox"], sanitizer_build=False)], True,
+     [("blackbox.a", "test_x.py::test_a", "openbox", 90)]),
+], ids=["desktops", "table_ids", "table_shared", "module", "sanitizer"])
+def test_cases_become_ctest_entries(cases, sanitize, expected):
+    assert ctest_cases.entries(cases, sanitize) == expected

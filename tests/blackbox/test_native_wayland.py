@@ -5,61 +5,43 @@ checks here.)"""
 
 import time
 
-from harness import mutter_keys, poll, wait_for
-from vantrel_ui import check_toggle_counts_from_start, row_seconds
+from harness import wait_for
+from vantrel_ui import TITLE
+
+DESKTOPS = ["wayland"]
+CTEST_NAME = "wayland.native"  # one ctest entry for the file
+TIMEOUT = 90
 
 
-def main_window(session):
-    return wait_for(30, lambda: session.atspi.showing_window("Vantrel"), "the main window")
+def check_counts(window):
+    wait_for(30, lambda: window.session.atspi.showing_window(TITLE), "the main window")
+    wait_for(10, lambda: window.run_box(1), "row 1's run box")
+    window.toggle(1)
+    wait_for(10, lambda: window.seconds(1) > 0,
+             f"row 1 to count (stderr: {window.program.error_output(2000)})")
+    assert window.time(2) == "00:00:00", "row 2 counts too"
 
 
-def toggle(session, row):
-    session.atspi.act("check box", f"Run row {row}", "Toggle")
-
-
-def close_native_window(session, started):
-    """Closes the window with the compositor's close key, asked again if the
-    key came before the window had the focus; the exit status."""
-    for _ in range(3):
-        mutter_keys.press(session, [mutter_keys.ALT, mutter_keys.F4])
-        if poll(5, lambda: not started.alive()):
-            break
-    return started.wait(5)
-
-
-def check_counts(session, started):
-    main_window(session)
-    wait_for(10, lambda: session.atspi.find("check box", "Run row 1"), "row 1's run box")
-    toggle(session, 1)
-    wait_for(10, lambda: row_seconds(session, 1) > 0,
-             f"row 1 to count (stderr: {started.error_output(2000)})")
-    assert session.atspi.row_time(2) == "00:00:00", "row 2 counts too"
-
-
-def test_native_wayland(session, program):
+def test_native_wayland(session, vantrel):
     assert session.x is None, "a native Wayland session has no X display"
     launched = time.monotonic()
-    started = session.start_program(program, accessible=True)
-    check_counts(session, started)
+    window = vantrel(accessible=True)
+    check_counts(window)
 
     # Started through AT-SPI after five stopped seconds, a row counts from
     # its start only.
-    check_toggle_counts_from_start(session, 3, launched)
+    window.check_toggle_counts_from_start(3, launched)
 
-    session.atspi.act("push button", "About Vantrel", "Press")
-    wait_for(10, lambda: session.atspi.showing_window("About Vantrel"), "the About window")
-    wait_for(10, lambda: session.atspi.act("push button", "OK", "Press", window="About Vantrel"),
-             "the About window's OK button")
-    wait_for(10, lambda: session.atspi.showing_window("About Vantrel") is None,
-             "the About window to close")
-    assert started.alive(), "the program ended with the About window"
-    status = close_native_window(session, started)
+    about = window.press_help()
+    about.press_ok()
+    assert window.alive(), "the program ended with the About window"
+    status = window.close()
     assert status == 0, f"exit status {status} after closing"
 
 
-def test_native_wayland_chosen_unforced(session, program):
+def test_native_wayland_chosen_unforced(vantrel):
     # Nothing forced and no X display: the program chooses Wayland itself.
-    started = session.start_program(program, accessible=True, unset=["QT_QPA_PLATFORM"])
-    check_counts(session, started)
-    status = close_native_window(session, started)
+    window = vantrel(accessible=True, unset=["QT_QPA_PLATFORM"])
+    check_counts(window)
+    status = window.close()
     assert status == 0, f"exit status {status} after closing, no platform forced"

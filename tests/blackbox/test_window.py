@@ -2,7 +2,6 @@
 what clicks, keys, closing and the About window do."""
 
 import os
-import re
 import tempfile
 import time
 
@@ -10,40 +9,41 @@ import pytest
 
 from harness import wait_for
 from harness.processes import Keeper
-from vantrel_ui import (check_toggle_counts_from_start, close_about_with_escape, name_box_point,
-                        open_about, run_box_point, row_seconds, wait_for_main_window)
+from vantrel_ui import ABOUT_TITLE, CHECK_BOX, PUSH_BUTTON, TIME, TITLE
 
-TIME = re.compile(r"^\d\d:\d\d:\d\d$")
+DESKTOPS = ["openbox", "xfwm4", "mutter", "kwin", "gnome-wayland", "kde-wayland"]
+# ctest's limit per case: on openbox, and on the others (slower to start).
+TIMEOUT = {"openbox": 60, "default": 90}
+OPENBOX_ONLY = pytest.mark.desktops("openbox")
 
 
-def test_window(session, program):
-    started = session.start_program(program)
-    window = wait_for_main_window(session, started)
-    state, kind = session.x.wm_state(window), session.x.window_type(window)
+def test_window(session, vantrel):
+    window = vantrel()
+    state, kind = session.x.wm_state(window.xid), session.x.window_type(window.xid)
     assert "_NET_WM_STATE_ABOVE" in state, f"not kept on top: {state}"
     assert "_NET_WM_STATE_SKIP_TASKBAR" not in state, f"skipped by taskbars: {state}"
     assert "_NET_WM_WINDOW_TYPE_NORMAL" in kind, f"not a normal window: {kind}"
     assert "_NET_WM_WINDOW_TYPE_UTILITY" not in kind, f"a utility window: {kind}"
 
 
-def test_click_counts(session, program):
-    started = session.start_program(program, accessible=True)
-    window = wait_for_main_window(session, started)
-    session.atspi.wait_for_tree()
-    session.x.click(window, *run_box_point(3))
-    wait_for(5, lambda: row_seconds(session, 4) > 0,
-             "row 4 to count after a click on its run box")
-    assert session.atspi.row_time(5) == "00:00:00", "row 5 counts too"
-    assert session.atspi.row_time(3) == "00:00:00", "row 3 counts too"
+def test_click_counts(vantrel):
+    window = vantrel(accessible=True)
+    window.wait_for_tree()
+    window.click_run_box(4)
+    wait_for(5, lambda: window.seconds(4) > 0, "row 4 to count after a click on its run box")
+    assert window.time(5) == "00:00:00", "row 5 counts too"
+    assert window.time(3) == "00:00:00", "row 3 counts too"
 
 
-@pytest.mark.parametrize("arguments", [(), ("--help", "-x", "two words", "/nonexistent")],
-                         ids=["plain", "with_arguments"])
-def test_close(session, program, arguments):
-    started = session.start_program(program, *arguments)
-    window = wait_for_main_window(session, started)
-    status = started.close_window(window)
-    assert status == 0, f"exit status {status} after closing: {started.error_output()}"
+@pytest.mark.parametrize("arguments", [
+    pytest.param((), marks=pytest.mark.ctest_name("close"), id="plain"),
+    pytest.param(("--help", "-x", "two words", "/nonexistent"), marks=OPENBOX_ONLY,
+                 id="with_arguments"),
+])
+def test_close(vantrel, arguments):
+    window = vantrel(*arguments)
+    status = window.close()
+    assert status == 0, f"exit status {status} after closing: {window.program.error_output()}"
 
 
 def run_without_display(program, env, workdir):
@@ -59,6 +59,8 @@ def run_without_display(program, env, workdir):
         keeper.end()
 
 
+@OPENBOX_ONLY
+@pytest.mark.ctest_name("no_display")
 @pytest.mark.parametrize("display,message", [
     (None, "vantrel: cannot open display"),
     (":1999", "vantrel: cannot open display ':1999'"),
@@ -78,19 +80,18 @@ def test_no_display(program, display, message):
     assert stderr.count("\n") == 1, f"not one line: {stderr}"
 
 
-def test_no_helper_left(session, program):
+def test_no_helper_left(vantrel):
     # Outside any session bus the program must not start a bus daemon of its own.
-    started = session.start_program(program, unset=["DBUS_SESSION_BUS_ADDRESS"], watched=True)
-    window = started.wait_for_window()
-    status = started.close_window(window)
+    window = vantrel(unset=["DBUS_SESSION_BUS_ADDRESS"], watched=True, settle=False)
+    status = window.close()
     assert status == 0, f"exit status {status}"
-    assert started.leftovers() == [], f"left running: {started.leftovers()}"
+    assert window.program.leftovers() == [], f"left running: {window.program.leftovers()}"
 
 
-def test_about(session, program):
-    started = session.start_program(program)
-    main = wait_for_main_window(session, started)
-    about = open_about(session, main)
+def test_about(session, vantrel):
+    window = vantrel()
+    main, opened = window.xid, window.open_about()
+    about = opened.xid
     x = session.x
     wait_for(5, lambda: x.is_centred(about), f"About centred ({x.outer_geometry(about)})")
     assert "_NET_WM_STATE_ABOVE" in x.wm_state(about), "About not on top"
@@ -104,99 +105,98 @@ def test_about(session, program):
     time.sleep(0.5)
     assert x.stacked_above(about, main), \
         f"a click on the main window put it above About: {x.stacking()}"
-    close_about_with_escape(session, about)
-    assert started.alive(), "the program ended with the About window"
-    status = started.close_window(main)
+    opened.close_with_escape()
+    assert window.alive(), "the program ended with the About window"
+    status = window.close()
     assert status == 0, f"exit status {status} after About"
 
 
-def test_close_while_about_is_open(session, program):
-    started = session.start_program(program)
-    main = wait_for_main_window(session, started)
-    about = open_about(session, main)
-    session.x.request_close(main)
+@OPENBOX_ONLY
+def test_close_while_about_is_open(session, vantrel):
+    window = vantrel()
+    about = window.open_about()
+    session.x.request_close(window.xid)
     time.sleep(1)
-    if started.alive():
+    if window.alive():
         # Ignored while the dialog is modal: the dialog still answers.
-        assert session.x.find_window("About Vantrel"), "the About window vanished"
-        close_about_with_escape(session, about)
-        status = started.close_window(main)
+        assert session.x.find_window(ABOUT_TITLE), "the About window vanished"
+        about.close_with_escape()
+        status = window.close()
     else:
-        status = started.wait(10)
+        status = window.wait(10)
     assert status == 0, f"exit status {status}"
 
 
-def test_long_session(session, program):
-    # Every row toggled, the About window opened and closed a hundred times,
-    # then closed while rows run. In the sanitizer build a leak at exit, or
-    # any other fault, changes the exit status.
-    started = session.start_program(program)
-    main = wait_for_main_window(session, started)
-    for row in range(5):
-        session.x.click(main, *run_box_point(row))
+@OPENBOX_ONLY
+@pytest.mark.ctest_timeout(150)  # a hundred About windows: over a minute on a busy machine
+def test_long_session(vantrel):
+    # Every row in view toggled, the About window opened and closed a
+    # hundred times, then closed while rows run. In the sanitizer build a
+    # leak at exit, or any other fault, changes the exit status.
+    window = vantrel()
+    for row in range(1, 6):
+        window.click_run_box(row)
     for i in range(100):
-        close_about_with_escape(session, open_about(session, main), f"About {i}")
-    status = started.close_window(main)
-    assert status == 0, f"exit status {status}: {started.error_output()}"
+        window.open_about().close_with_escape(f"About {i}")
+    status = window.close()
+    assert status == 0, f"exit status {status}: {window.program.error_output()}"
 
 
-def test_screen_reader(session, program):
+@OPENBOX_ONLY
+def test_screen_reader(session, vantrel):
     # Every row, those scrolled out of view included, as a screen reader
     # finds it over AT-SPI.
     launched = time.monotonic()
-    started = session.start_program(program, accessible=True)
-    window = wait_for_main_window(session, started)
-    session.atspi.wait_for_tree()
-    session.x.click(window, *run_box_point(3))
+    window = vantrel(accessible=True)
+    window.wait_for_tree()
+    window.click_run_box(4)
     time.sleep(2.5)
     nodes = session.atspi.placed()
     for row in range(1, 12):
-        assert session.atspi.find("text", f"Row {row} name", nodes), f"no name box for row {row}"
+        assert window.name_box(row, nodes), f"no name box for row {row}"
         # A row's "R" button and run box carry its time as their
         # description; its label reads as the time itself.
-        for role, name in (("push button", f"Reset row {row}"), ("check box", f"Run row {row}")):
-            node = session.atspi.find(role, name, nodes)
-            assert node and TIME.match(node.description), f"no {role} with a time: {name}"
-    labels = [n.name for n in nodes if n.role == "label" and TIME.match(n.name or "")]
+        for role, node in ((PUSH_BUTTON, window.reset_button(row, nodes)),
+                           (CHECK_BOX, window.run_box(row, nodes))):
+            assert node and TIME.match(node.description), f"no {role} with a time: row {row}"
+        # Whatever else a toolkit offers, the run box toggles.
+        assert "Toggle" in window.run_box(row, nodes).actions, f"row {row}'s box cannot toggle"
+    labels = window.times(nodes)
     assert len(labels) == 11, f"not eleven times: {labels}"
-    assert session.atspi.find("check box", "Run row 4", nodes).description in (
+    assert window.run_box(4, nodes).description in (
         "00:00:01", "00:00:02", "00:00:03"), "row 4 does not count"
     assert labels.count("00:00:00") == 10, f"other rows count too: {labels}"
-    assert session.atspi.find("push button", "About Vantrel", nodes), "the help button has no name"
+    assert window.help_button(nodes), "the help button has no name"
 
     # Started through AT-SPI's Toggle after five stopped seconds, a row
     # counts from its start only.
-    check_toggle_counts_from_start(session, 2, launched)
+    window.check_toggle_counts_from_start(2, launched)
 
 
-def test_platform_choice(session, program):
+@OPENBOX_ONLY
+def test_platform_choice(session, vantrel, program):
     # In a Wayland session with an X server beside it (Xwayland), the
     # program runs on X11, where it can stay on top; a platform the user
     # forces is respected.
     open(os.path.join(session.env["XDG_RUNTIME_DIR"], "wayland-test"), "w").close()
-    started = session.start_program(program, env={"WAYLAND_DISPLAY": "wayland-test",
-                                                  "XDG_SESSION_TYPE": "wayland"})
-    window = wait_for_main_window(session, started)
-    assert "_NET_WM_STATE_ABOVE" in session.x.wm_state(window), "not on top"
-    assert started.close_window(window) == 0
+    window = vantrel(env={"WAYLAND_DISPLAY": "wayland-test", "XDG_SESSION_TYPE": "wayland"})
+    assert "_NET_WM_STATE_ABOVE" in session.x.wm_state(window.xid), "not on top"
+    assert window.close() == 0
     offscreen = session.start_program(program, env={"QT_QPA_PLATFORM": "offscreen"})
     time.sleep(2)
     assert offscreen.alive(), "the program did not run on the platform it was given"
-    assert session.x.find_window("Vantrel") is None, "QT_QPA_PLATFORM=offscreen was not respected"
+    assert session.x.find_window(TITLE) is None, "QT_QPA_PLATFORM=offscreen was not respected"
     offscreen.stop()
 
 
-def test_keyboard(session, program):
+def test_keyboard(session, vantrel):
     # A name typed into row 1, then Tab to its run box and Space: it counts.
-    started = session.start_program(program, accessible=True)
-    window = wait_for_main_window(session, started)
-    session.atspi.wait_for_tree()
-    session.x.click(window, *name_box_point(0))
-    session.x.type("lap")
-    wait_for(5, lambda: session.atspi.find("text", "Row 1 name").text == "lap",
-             "typing to reach row 1's name box")
-    assert session.atspi.row_time(1) == "00:00:00", "typing started the row"
+    window = vantrel(accessible=True)
+    window.wait_for_tree()
+    window.type_name(1, "lap")
+    wait_for(5, lambda: window.name(1) == "lap", "typing to reach row 1's name box")
+    assert window.time(1) == "00:00:00", "typing started the row"
     session.x.key("Tab", "Tab", "space")
-    wait_for(5, lambda: row_seconds(session, 1) > 0, "Tab, Tab, Space to start row 1")
-    status = started.close_window(window)
+    wait_for(5, lambda: window.seconds(1) > 0, "Tab, Tab, Space to start row 1")
+    status = window.close()
     assert status == 0, f"exit status {status}"

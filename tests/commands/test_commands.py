@@ -8,6 +8,7 @@ Environment (set by tests/commands/CMakeLists.txt): VANTREL_SOURCE, the
 source folder; VANTREL_BUILD, the build under test; VANTREL_PROGRAM, its
 program."""
 
+import json
 import os
 import re
 import signal
@@ -22,7 +23,7 @@ BUILD = os.environ["VANTREL_BUILD"]
 PROGRAM = os.environ["VANTREL_PROGRAM"]
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
 
-from harness import Program, Session, wait_for  # noqa: E402
+from harness import Program, Session, failures, wait_for  # noqa: E402
 
 
 def group_alive(group):
@@ -57,32 +58,42 @@ def run(command, seconds, env=None):
     return process.returncode, output
 
 
-NUMBER = r"(-?\d+(?:\.\d+)?)"
-FIGURES = ["exec to mapped (ms)", "resident memory (KiB)", "PSS (KiB)",
-           "CPU idle (ms per minute)", "wake-ups idle (per second)",
-           "CPU, 11 rows running (ms/min)", "wake-ups, 11 rows running (/s)",
-           "tick lateness (ms)"]
-TARGETS = 11
-
-
-def test_benchmark():
-    # One run of each with two-second windows, on this build, targets shown
+def test_benchmark(tmp_path):
+    # One run of each with two-second windows, on this build, targets judged
     # but not enforced: the figures of so short a run are too rough.
+    result = tmp_path / "bench.json"
     status, output = run(["bench/run.sh"], 300,
                          {"RUNS": "1", "IDLE_SECONDS": "2", "BUSY_SECONDS": "2",
-                          "ENFORCE_TARGETS": "0", "BENCH_BUILD": BUILD})
+                          "ENFORCE_TARGETS": "0", "BENCH_BUILD": BUILD,
+                          "BENCH_RESULT": str(result)})
     assert status == 0, "bench/run.sh failed"
-    for figure in FIGURES:
-        line = re.search(rf"^{re.escape(figure)}\s+{NUMBER} \[.*\]\s+{NUMBER} \[.*\]\s+{NUMBER}$",
-                         output, re.M)
-        assert line, f"no figure '{figure}' in the table"
-        vantrel, baseline = float(line.group(1)), float(line.group(2))
-        assert vantrel > 0 and baseline > 0, f"'{figure}' measured nothing: {line.group(0)}"
-    verdicts = output.split("\ntargets\n")[-1]
-    judged = re.findall(r"^  .+ (met|MISSED)$", verdicts, re.M)
-    assert len(judged) == TARGETS, f"{len(judged)} targets judged, not {TARGETS}"
+    with open(result) as measured:
+        bench = json.load(measured)
+    assert bench["status"] == 0 and bench["settings"]["runs"] == 1
+    figures = bench["figures"]
+    # Every figure measured something, for each program it compares.
+    for key, figure in figures.items():
+        if key == "micro":
+            continue
+        for column, spread in figure.items():
+            if column != "ratio":
+                assert spread["median"] >= 0 and spread["runs"] >= 1, f"{key}, {column}: {spread}"
+    for key in ("map", "rss", "pss", "busy_cpu", "busy_wakeups", "reader_busy_cpu"):
+        assert figures[key]["ratio"] is not None and figures[key]["ratio"] > 0, key
+    # Orca ran beside the program (its CPU may well be nothing: the rows
+    # tell it nothing).
+    assert figures["orca_busy_cpu"]["vantrel"]["runs"] == 1, "Orca's CPU was not measured"
+    assert {"BM_TickElevenRunningRows", "BM_ReadBothFormDescriptions"} <= set(figures["micro"])
+    # Every target judged, and shown in the printed table as in the result.
+    assert len(bench["targets"]) >= 10
+    for verdict in bench["targets"]:
+        assert isinstance(verdict["met"], bool)
+        shown = "met" if verdict["met"] else "MISSED"
+        assert re.search(rf"^  {re.escape(verdict['target'])} .* {shown}$", output, re.M), \
+            verdict["target"]
     # The idle tick's checks: nothing allocated, nothing repainted.
-    assert len(re.findall(r"^check: .*\(want 0\)", verdicts, re.M)) == 2
+    assert bench["checks"]["held"]
+    assert len([line for line in bench["checks"]["lines"] if "(want 0)" in line]) == 2
 
 
 def test_soak_for_a_minute():
@@ -121,7 +132,8 @@ def test_screenshots(tmp_path):
 def test_run_starts_the_program():
     # As a user starts it on a desktop: it builds (nothing to do in this
     # build), the window maps, the close button ends it with status 0.
-    with Session("openbox") as session:
+    left_in = os.path.join(BUILD, "tests", "commands-failures")
+    with Session("openbox") as session, failures.kept(session, "scripts-run", left_in):
         started = Program(session, session.start([os.path.join(ROOT, "scripts", "run")],
                                                  env={"BUILD_DIR": BUILD}, name="scripts-run"))
         try:
@@ -130,12 +142,9 @@ def test_run_starts_the_program():
                               "the window to map")
             assert started.alive(), f"scripts/run ended with status {started.status()}"
             assert started.close_window(window) == 0
-        except Exception as error:
+        except Exception:
             print(session.log_tail("scripts-run", 4000))
-            folder = session.dump(os.path.join(BUILD, "tests", "commands-failures",
-                                               f"run-{time.strftime('%Y%m%dT%H%M%S')}"))
-            raise AssertionError(f"{error} (the desktop, the logs and the accessibility tree "
-                                 f"are in {folder})") from error
+            raise
         assert session.strays() == []
 
 

@@ -44,6 +44,35 @@ TEST_F(ScreenReaderTest, TheWindowsAreAFrameAndAnAlertNamedByTheirCaptions) {
   });
 }
 
+TEST_F(ScreenReaderTest, TheTimeReadWhenAskedIsTheOneShownNow) {
+  // The same interfaces asked again and again, as a reader keeps them.
+  QTest::mouseClick(Row(2).RunBox->Handle(), Qt::LeftButton);
+  QTest::mouseClick(Row(9).RunBox->Handle(), Qt::LeftButton);
+  const auto expectCurrent = [&](const char* when) {
+    for (int i = 0; i < forms::TForm1::RowCount; ++i) {
+      const QString shown = QString::fromStdString(Shown(i));
+      EXPECT_EQ(Said(Row(i).TimeLabel, QAccessible::Name), shown) << when << ", row " << i;
+      EXPECT_EQ(Said(Row(i).ResetButton, QAccessible::Description), shown) << when << ", row " << i;
+      EXPECT_EQ(Said(Row(i).RunBox, QAccessible::Description), shown) << when << ", row " << i;
+    }
+  };
+  expectCurrent("at the start");
+  TickAfter(1000);
+  TickAfter(1000);
+  ASSERT_EQ(Shown(2), "00:00:02");
+  expectCurrent("two ticks on");
+  QTest::mouseClick(Row(2).ResetButton->Handle(), Qt::LeftButton);
+  ASSERT_EQ(Shown(2), "00:00:00");
+  expectCurrent("after a reset");
+  clock_.Advance(1500);
+  QTest::mouseClick(Row(9).RunBox->Handle(), Qt::LeftButton);  // stopped: shown at once
+  ASSERT_EQ(Shown(9), "00:00:03");
+  expectCurrent("after a stop between ticks");
+  // Read off the row when asked; nothing is stored where Qt keeps a
+  // description.
+  EXPECT_TRUE(Row(2).RunBox->Handle()->accessibleDescription().isEmpty());
+}
+
 TEST(FormWindowRole, ADialogThatAsksSomethingIsADialogNotAnAlert) {
   vcl::TForm form(nullptr);
   form.SetBorderStyle(vcl::TFormBorderStyle::Dialog);

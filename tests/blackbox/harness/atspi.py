@@ -5,7 +5,6 @@ bus; a query that the program does not answer in time raises AtSpiTimeout."""
 
 import json
 import os
-import re
 import select
 import time
 
@@ -14,7 +13,6 @@ from .waiting import wait_for
 # pyatspi and gi are Debian packages of the system's Python, whatever runs this.
 SYSTEM_PYTHON = "/usr/bin/python3"
 AGENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_agent.py")
-TIME = re.compile(r"^\d\d:\d\d:\d\d$")
 
 
 class AtSpiTimeout(AssertionError):
@@ -26,7 +24,11 @@ class AtSpiError(RuntimeError):
 
 
 class Node(dict):
-    """One accessible object: role, name, description, text (a text
+    """One accessible object: role (named after its AT-SPI role constant:
+    "push button", "check box", "text", "label", on every release),
+    role_shown (the role as this release's AT-SPI shows and speaks it:
+    "push button" or "button"), name,
+    description, text (a text
     object's contents, else None), states, actions, extents ([x, y, w, h]
     on the desktop, or None), path (child indices from the application)."""
 
@@ -44,8 +46,12 @@ class Node(dict):
 
 
 class AtSpi:
-    def __init__(self, session, app="vantrel"):
-        self.app = app
+    """The session's accessibility bus, asked about one application: app,
+    its name on the bus (by default the session's atspi_app, which
+    Session.start_program sets to the name of the program it starts)."""
+
+    def __init__(self, session, app=None):
+        self.session, self._app = session, app
         requests = os.path.join(session.workdir, "atspi-requests")
         replies = os.path.join(session.workdir, "atspi-replies")
         for fifo in (requests, replies):
@@ -58,6 +64,14 @@ class AtSpi:
         self.agent = session.start([SYSTEM_PYTHON, AGENT, requests, replies], name="atspi-agent")
         self.pending = b""
         self.next_id = 0
+
+    @property
+    def app(self):
+        return self._app or self.session.atspi_app
+
+    @app.setter
+    def app(self, name):
+        self._app = name
 
     def close(self):
         for fd in (self.requests, self.replies):
@@ -103,7 +117,7 @@ class AtSpi:
 
     def wait_for_tree(self, seconds=30):
         """The tree once the application has joined the bus with its windows."""
-        return wait_for(seconds, lambda: [n for n in self.tree() if n.extents], 
+        return wait_for(seconds, lambda: [n for n in self.tree() if n.extents],
                         f"{self.app} on the accessibility bus")
 
     def find(self, role, name, nodes=None):
@@ -139,30 +153,13 @@ class AtSpi:
         starting does: a program started without it joins the bus then."""
         return self.ask(op="enable")
 
-    # The program's rows, as a screen reader hears them.
-
-    def row_time(self, row, nodes=None):
-        """Row's time (1-based), as read from its run box, else its label;
-        None when neither shows one."""
-        nodes = nodes if nodes is not None else self.tree()
-        box = self.find("check box", f"Run row {row}", nodes)
-        if box is not None and TIME.match(box.description or ""):
-            return box.description
-        labels = [n for n in nodes if n.role == "label" and TIME.match(n.name or "")]
-        labels.sort(key=lambda n: (n.extents or [0, 0])[1])
-        return labels[row - 1].name if len(labels) >= row else None
-
-
-def seconds_of(text):
-    hours, minutes, seconds = (int(part) for part in text.split(":"))
-    return hours * 3600 + minutes * 60 + seconds
-
 
 def dump_tree(nodes, path):
     """The tree as text, one object a line, indented by depth."""
     with open(path, "w", encoding="utf-8") as out:
         for node in nodes:
-            out.write("  " * len(node.path) + f"{node.role} '{node.name}'"
+            out.write("  " * len(node.path) + f"{node.role} ({node.get('role_shown')})"
+                      f" '{node.name}'"
                       f" description='{node.description}' text={node.text!r}"
                       f" states={','.join(node.states)} actions={','.join(node.actions)}"
                       f" extents={node.extents}\n")

@@ -3,6 +3,9 @@ reader, voice control or desktop automation does. Run by atspi.AtSpi inside
 the session's environment (its session bus), so that one caller can talk to
 several sessions, and a program that hangs on a request hangs only this.
 
+Roles are named after AT-SPI's role constants ("push button" for
+ROLE_PUSH_BUTTON, "check box", "text", "label"), whatever a release shows.
+
 Usage: atspi_agent.py REQUESTS REPLIES (two named pipes). One JSON request
 a line on REQUESTS, one reply a line on REPLIES, each with the request's "id":
   {"op": "tree", "app": NAME}   every object of the application, depth first
@@ -18,7 +21,11 @@ A reply is {"id": ..., "result": ...} or {"id": ..., "error": "..."}."""
 import json
 import sys
 
+import gi
 import pyatspi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402 (after the version it must be)
 
 
 def application(name):
@@ -30,8 +37,32 @@ def application(name):
     raise LookupError(f"no accessible application named {name}")
 
 
+# Roles by their constant's name, where a release has two names for one
+# value (AT-SPI 2.56 adds BUTTON beside PUSH_BUTTON, and shows "button"):
+# the long-standing one.
+ROLES = {int(getattr(Atspi.Role, constant)): constant.lower().replace("_", " ")
+         for constant in ("PUSH_BUTTON", "CHECK_BOX", "TOGGLE_BUTTON", "RADIO_BUTTON", "TEXT",
+                          "ENTRY", "LABEL", "FILLER", "FRAME", "DIALOG", "WINDOW", "PANEL",
+                          "SCROLL_PANE", "SCROLL_BAR", "VIEWPORT", "APPLICATION")
+         if hasattr(Atspi.Role, constant)}
+
+
+def role_of(node):
+    """The object's role by its AT-SPI role constant (ROLE_PUSH_BUTTON:
+    "push button"), the same on every release: the role's display name
+    changes ("push button" is "button" from AT-SPI 2.56 on)."""
+    role = int(node.getRole())
+    if role in ROLES:
+        return ROLES[role]
+    try:
+        return Atspi.Role(role).value_nick.replace("-", " ")
+    except ValueError:
+        return node.getRoleName()
+
+
 def describe(node, path):
-    entry = {"path": path, "role": node.getRoleName(), "name": node.name,
+    entry = {"path": path, "role": role_of(node), "role_shown": node.getLocalizedRoleName(),
+             "name": node.name,
              "description": node.description, "states": [], "actions": [], "text": None}
     entry["states"] = sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
     try:
@@ -63,7 +94,7 @@ def walk(node, path, found):
 def find(node, role, name):
     if node is None:
         return None
-    if node.getRoleName() == role and node.name == name:
+    if role_of(node) == role and node.name == name:
         return node
     for i in range(node.childCount):
         found = find(node.getChildAtIndex(i), role, name)

@@ -1,22 +1,30 @@
 """Kinds of display server a session can run on, one class each, found by
 name in KINDS. A kind in a file of its own registers itself with @register
-and is imported in displays.py (or by whoever uses it) to be known.
+and is imported by desktops.py (or by whoever uses it) to be known.
 
 A kind's start(session) starts its server through session.start (so that the
 session's keeper ends it) and sets what programs need in session.env:
 DISPLAY (and XAUTHORITY), or WAYLAND_DISPLAY and QT_QPA_PLATFORM. Its x11
 attribute says whether the programs get an X display, its wayland_compositor
 whether it is itself the window manager (so none is started beside it), and
-session_bus_first whether it needs the session bus before it starts."""
+session_bus_first whether it needs the session bus before it starts.
 
-import contextlib
-import fcntl
+An X server picks its own free display number and says which (-displayfd):
+servers started side by side, by one user or many, in a chroot sharing the
+machine's abstract X sockets too, never take the same one, and nothing is
+shared between them (no lock file of ours)."""
+
+import os
+import shlex
+
+from .waiting import poll
 
 KINDS = {}
 
-# Servers started at the same moment can take the same display number, and
-# the loser exits: servers come up one at a time, machine-wide.
-START_LOCK = "/tmp/.vantrel-xvfb-start.lock"
+
+class Unavailable(RuntimeError):
+    """The platform refuses this kind of display here (for this user): a
+    reason to skip, not a fault."""
 
 
 def register(kind):
@@ -24,14 +32,25 @@ def register(kind):
     return kind
 
 
-@contextlib.contextmanager
-def start_lock():
-    with open(START_LOCK, "a") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        try:
-            yield
-        finally:
-            fcntl.flock(lock, fcntl.LOCK_UN)
+def start_x_server(session, argv, name, seconds=15):
+    """Starts the X server argv (no display number: it takes the first free
+    one, -displayfd) in the session; (its Process, its display ":N"), or
+    (the Process, None) when it ended or gave no number within seconds."""
+    number_file = session.log_path(name, "display")
+    command = f"exec {shlex.join(argv)} -displayfd 3 3>{shlex.quote(number_file)}"
+    server = session.start(["/bin/sh", "-c", command], name=name)
+
+    def number():
+        if not server.alive():
+            return "ended"
+        with open(number_file) as told:
+            text = told.read()
+        return text.strip() if text.endswith("\n") else None
+
+    told = poll(seconds, lambda: os.path.exists(number_file) and number(), interval=0.05)
+    if not told or told == "ended" or not server.alive():
+        return server, None
+    return server, f":{told}"
 
 
 class DisplayKind:

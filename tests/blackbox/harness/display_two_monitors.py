@@ -3,7 +3,9 @@
 
 xorg-dummy: Xorg with Debian's dummy video driver, a real X server with
 RandR outputs (Xvfb has one output only); xrandr lays DUMMY0 and DUMMY1 out
-as LEFT and RIGHT, the right one the primary. Xorg needs root.
+as LEFT and RIGHT, the right one the primary. Where Xorg refuses to start
+for a user other than root (Debian's xserver-xorg-legacy wrapper lets other
+users start it from a console only), the kind is Unavailable to them.
 
 mutter-wayland-two-monitors: GNOME's compositor headless with two virtual
 monitors of those sizes, the programs on its Xwayland; mutter lays them out
@@ -11,12 +13,13 @@ and picks the primary itself."""
 
 import os
 import subprocess
+import sys
 
-from .display_kinds import DisplayKind, register
+from .display_kinds import DisplayKind, Unavailable, register, start_x_server
 from .display_wayland import WAYLAND_DISPLAY, MutterWayland
-from .display_xvfb import free_display_numbers, wait_for_x_server
 from .waiting import poll
 
+MUTTER_MONITORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mutter_monitors.py")
 LEFT = (0, 0, 1920, 1080)
 RIGHT = (1920, 0, 1680, 1050)
 
@@ -71,21 +74,31 @@ class XorgDummy(DisplayKind):
         config = os.path.join(session.workdir, "xorg.conf")
         with open(config, "w") as out:
             out.write(CONFIG)
-        for attempt, number in zip(range(5), free_display_numbers()):
-            server = session.start(
-                ["Xorg", f":{number}", "-config", config, "-noreset", "-nolisten", "tcp",
-                 "-novtswitch", "-sharevts",
-                 "-logfile", os.path.join(session.workdir, f"Xorg-{attempt}.log")],
-                name=f"Xorg-{attempt}")
-            if wait_for_x_server(number, server, seconds=15):
-                session.env["DISPLAY"] = f":{number}"
-                session.env.pop("XAUTHORITY", None)
-                if poll(10, lambda: subprocess.run(["xrandr", "-q"], env=session.env,
-                                                   capture_output=True).returncode == 0):
-                    lay_out(session)
-                    return
+        server, display = start_x_server(
+            session, ["Xorg", "-config", config, "-noreset", "-nolisten", "tcp", "-novtswitch",
+                      "-sharevts", "-logfile", os.path.join(session.workdir, "Xorg.log")],
+            "Xorg")
+        if display is None:
             server.stop()
-        raise RuntimeError(f"no Xorg could be started: {session.log_tail('Xorg-4')}")
+            said = session.log_tail("Xorg")
+            if os.geteuid() != 0:
+                raise Unavailable(f"Xorg (the dummy driver's two monitors) refuses this user "
+                                  f"here: {said.strip().splitlines()[-1:] or said}")
+            raise RuntimeError(f"no Xorg could be started: {said}")
+        session.env["DISPLAY"] = display
+        session.env.pop("XAUTHORITY", None)
+        if not poll(10, lambda: subprocess.run(["xrandr", "-q"], env=session.env,
+                                               capture_output=True).returncode == 0):
+            raise RuntimeError(f"Xorg on {display} does not answer xrandr")
+        lay_out(session)
+
+    def switch_off(self, session, monitor):
+        """Switches off the monitor (the right one, DUMMY1), as xrandr does."""
+        assert monitor[0] == RIGHT[0], f"only the right monitor goes off here, not {monitor}"
+        xrandr(session, "--output", "DUMMY1", "--off")
+
+    def switch_back_on(self, session):
+        lay_out(session)
 
 
 @register
@@ -96,3 +109,23 @@ class MutterWaylandTwoMonitors(MutterWayland):
         return ["mutter", "--headless", "--wayland", "--wayland-display", WAYLAND_DISPLAY,
                 "--virtual-monitor", f"{LEFT[2]}x{LEFT[3]}",
                 "--virtual-monitor", f"{RIGHT[2]}x{RIGHT[3]}", "--", reporter]
+
+    def monitors_tool(self, session, *arguments):
+        self.calls = getattr(self, "calls", 0) + 1
+        process = session.start([sys.executable, MUTTER_MONITORS, *map(str, arguments)],
+                                name=f"mutter-monitors-{self.calls}")
+        assert process.wait(20) == 0, f"mutter kept its monitors: {process.error_output()}"
+        with open(process.stdout) as told:
+            return told.read()
+
+    def switch_off(self, session, monitor):
+        """Switches off the monitor whose left edge is monitor's, as the
+        display settings do (Xwayland's outputs are the compositor's)."""
+        self.layout = self.monitors_tool(session, "show").split("\n")
+        self.monitors_tool(session, "off", monitor[0])
+
+    def switch_back_on(self, session):
+        """The monitors as they were before switch_off."""
+        specs = [":".join(line.split()) for line in getattr(self, "layout", []) if line.strip()]
+        if specs:
+            self.monitors_tool(session, "apply", *specs)

@@ -90,10 +90,10 @@ class Session:
     nothing else. Use as a context manager:
 
         with Session("openbox") as session:
-            program = session.start_program("build/app/vantrel")
+            program = session.start_program("build/app/vantrel", accessible=True)
             window = program.wait_for_window("Vantrel")
             session.x.click(window, 174, 70)
-            print(session.atspi.row_time(4))
+            print(session.atspi.find("check box", "Run row 4"))
 
     desktop: a name in desktops.DESKTOPS, or a Desktop. display: another
     display kind than the desktop's own (by name), size: its screen size
@@ -117,6 +117,7 @@ class Session:
         self.programs = []
         self._x = None
         self._atspi = None
+        self.atspi_app = None
         self.started = False
 
     # Life.
@@ -136,8 +137,7 @@ class Session:
         kind = self.display_kind
         if kind.session_bus_first:
             self.start_session_bus()
-        with display_kinds.start_lock():
-            kind.start(self)
+        kind.start(self)
         if not kind.session_bus_first:
             # mutter, KWin and xfwm4's settings want a session bus, as in a session.
             self.start_session_bus()
@@ -221,6 +221,8 @@ class Session:
             argv = [sys.executable, WATCHER, report, *argv]
         started = Program(self, self.start(argv, env=environment, name=name, unset=unset))
         started.report = report
+        # Qt names an application on the accessibility bus after its binary.
+        self.atspi_app = os.path.basename(program)
         self.programs.append(started)
         return started
 
@@ -239,8 +241,8 @@ class Session:
 
     @property
     def atspi(self):
-        """The program's accessibility tree (atspi.AtSpi), over this
-        session's bus."""
+        """The accessibility tree (atspi.AtSpi) of the program started last,
+        over this session's bus."""
         if self._atspi is None:
             self._atspi = AtSpi(self)
         return self._atspi

@@ -91,11 +91,22 @@ class X11:
             level = below
         return found
 
+    def clients(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST), in
+        the order it mapped them; None when it publishes no list."""
+        value = self.property(self.root.id, "_NET_CLIENT_LIST", Xatom.WINDOW)
+        return None if value is None else list(value)
+
     def find_windows(self, title):
-        """Ids of the viewable windows titled exactly title."""
+        """Ids of the viewable windows titled exactly title: the programs'
+        own windows, as the window manager lists them, not the frames it
+        puts around them (mutter 48 draws its frames in a client of its own,
+        whose frame windows carry the title too); every window of the tree
+        where no window manager lists its windows."""
         self.display.sync()
         found = []
-        for xid in self.all_windows():
+        clients = self.clients()
+        for xid in clients if clients is not None else self.all_windows():
             try:
                 if self.title(xid) == title and self.viewable(xid):
                     found.append(xid)
@@ -124,7 +135,10 @@ class X11:
         return tuple(value) if value is not None and len(value) == 4 else (0, 0, 0, 0)
 
     def outer_geometry(self, xid):
-        """The window's bounds, frame included."""
+        """The window's bounds as a user sees them: its client area and the
+        visible frame the window manager reports (_NET_FRAME_EXTENTS), not
+        the frame window, which may reach further (mutter 48's has invisible
+        resize borders)."""
         client = self.client_geometry(xid)
         left, right, top, bottom = self.frame_extents(xid)
         return Rect(client.left - left, client.top - top,
@@ -185,6 +199,25 @@ class X11:
         self.root.send_event(message, event_mask=X.SubstructureRedirectMask |
                              X.SubstructureNotifyMask)
         self.display.sync()
+
+    def move_as_pager(self, xid, left, top):
+        """Asks the window manager to move the window's outer top left
+        corner to left, top (_NET_MOVERESIZE_WINDOW from a pager, which
+        window managers follow where they may hold a program's own move
+        request to one monitor)."""
+        north_west, x_and_y, from_pager = 1, (1 << 8) | (1 << 9), 2 << 12
+        message = xevent.ClientMessage(
+            window=self.window(xid), client_type=self.atom("_NET_MOVERESIZE_WINDOW"),
+            data=(32, [north_west | x_and_y | from_pager, left, top, 0, 0]))
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.display.sync()
+
+    def title_bar_point(self, xid):
+        """A point in the middle of the window's visible title bar, a third
+        of the way along it: where a user grabs it to move it."""
+        outer, client = self.outer_geometry(xid), self.client_geometry(xid)
+        return outer.left + outer.width // 3, (outer.top + client.top) // 2
 
     # Input, as a user gives it: XTest through xdotool.
 

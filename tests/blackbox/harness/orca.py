@@ -1,0 +1,99 @@
+"""The Orca screen reader in a session, as a user who cannot see the screen
+has it, its speech going only to a log (no synthesiser), with the
+accessibility bus it talks over. Both run in process groups of their own,
+ended by the session.
+
+    orca = Orca(session)          # started, and speaking
+    orca.mark_speech()
+    session.x.key("Tab")
+    poll(5, lambda: orca.said(r"^OK push button"))
+
+What Orca says is read from its debug log, one utterance a line, with the
+sentence marks that newer Orcas put between the parts of an utterance
+("Reset row 1 button. 00:00:00.") taken out: checks match the words."""
+
+import os
+import re
+
+from .waiting import wait_for
+
+# An utterance, then its voice (a dict, a list of them, None), or nothing
+# (Orca 48 logs what it reads all at once without one).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'( ?\{.*\}| ?\[\{.*\}\]| ?None)?$")
+SENTENCE_MARKS = re.compile(r"(?<=\S)[.,;:](?=\s|$)")
+
+# Orca, run from the system's script as it is, except that its debug log is
+# written a line at a time (Orca 43 writes it in 8 KB blocks, so it lags
+# behind what was said), and that it runs beside any other Orca of the same
+# user (another session's: Orca 43 refuses to start beside one).
+LAUNCHER = """
+import builtins, runpy, sys
+log = sys.argv[sys.argv.index("--debug-file") + 1]
+plain_open = builtins.open
+def line_buffered(file, mode="r", *arguments, **options):
+    if file == log and "w" in mode:
+        options["buffering"] = 1
+    return plain_open(file, mode, *arguments, **options)
+builtins.open = line_buffered
+sys.argv[0] = ORCA
+script = runpy.run_path(ORCA, run_name="orca_launched")
+if "otherOrcas" in script["main"].__globals__:
+    script["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(script["main"]())
+"""
+ORCA = "/usr/bin/orca"
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def words(utterance):
+    """An utterance without its sentence marks, runs of spaces made one."""
+    return re.sub(r"  +", " ", SENTENCE_MARKS.sub("", utterance))
+
+
+class Orca:
+    def __init__(self, session):
+        self.session = session
+        self.log = os.path.join(session.workdir, "orca.log")
+        self.mark = 0
+        session.env.update({"SPEECHD_CMD": "/bin/false", "GSETTINGS_BACKEND": "memory"})
+        x = session.x
+        x.remove_root_property("AT_SPI_BUS")
+        session.start([BUS_LAUNCHER, "--launch-immediately"], group=True, name="at-spi-bus")
+        wait_for(10, lambda: b"unix" in bytes(x.property(x.root.id, "AT_SPI_BUS") or b""),
+                 "the accessibility bus to start")
+        open(self.log, "w").close()
+        self.process = session.start(
+            ["/usr/bin/python3", "-c", f"ORCA = {ORCA!r}\n{LAUNCHER}", "--debug-file", self.log],
+            group=True, name="orca")
+        wait_for(20, lambda: "SPEECH OUTPUT" in self.read_log(),
+                 f"Orca to start ({self.process.error_output(2000)})")
+
+    def read_log(self):
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return log.read()
+
+    def spoken(self):
+        """What Orca has said so far, one utterance a line, as words."""
+        return [words(m.group(1)) for m in map(SPEECH.search, self.read_log().splitlines()) if m]
+
+    def mark_speech(self):
+        self.mark = len(self.spoken())
+
+    def since_mark(self):
+        return self.spoken()[self.mark:]
+
+    def said(self, pattern):
+        """Whether what Orca said since the mark matches pattern (a regular
+        expression over its words), from the start of an utterance: in one
+        utterance, or over several in a row, as Orca 48 says a control and
+        then its description ("Reset row 1 button." "00:00:04.") where Orca
+        43 says them in one."""
+        lines = self.since_mark()
+        return any(re.search(pattern, " ".join(lines[first:last]))
+                   for first in range(len(lines)) for last in range(first + 1, len(lines) + 1))
+
+    def in_one_line(self):
+        return " | ".join(self.since_mark())
+
+    def stop(self):
+        self.process.stop()
