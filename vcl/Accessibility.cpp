@@ -4,8 +4,11 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include "vcl/AccessibleLineEdit.h"
+#include "vcl/AccessibleScrollArea.h"
+#include "vcl/AtSpiGuard.h"
 
 namespace vcl {
 
@@ -41,6 +44,9 @@ QAccessibleInterface* LayerInterface(const QString&, QObject* object) {
   if (IsFormWindow(widget)) {
     return new AccessibleFormWindow(widget);
   }
+  if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+    return new AccessibleScrollArea(area);
+  }
   return nullptr;
 }
 
@@ -54,6 +60,7 @@ void InstallAccessibility() {
     return true;
   }();
   (void)installed;
+  InstallAtSpiGuard();
 }
 
 void SetAccessibleDescriptionQuietly(QWidget* widget, const QString& description) {
