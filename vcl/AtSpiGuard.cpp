@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QRect>
@@ -47,6 +50,39 @@ QAccessibleInterface* WindowOf(QAccessibleInterface* object) {
   }
   return nullptr;
 }
+
+// A range of text as AT-SPI sends one: start, end, the text and its
+// attributes. Only an empty list of them is ever sent.
+struct TextRange {
+  int Start = 0;
+  int End = 0;
+  QString Content;
+  QDBusVariant Data;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TextRange& range) {
+  argument.beginStructure();
+  argument << range.Start << range.End << range.Content << range.Data;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TextRange& range) {
+  argument.beginStructure();
+  argument >> range.Start >> range.End >> range.Content >> range.Data;
+  argument.endStructure();
+  return argument;
+}
+
+}  // namespace
+
+}  // namespace vcl
+
+Q_DECLARE_METATYPE(vcl::TextRange)
+
+namespace vcl {
+
+namespace {
 
 class Guard final : public QDBusVirtualObject {
  public:
@@ -104,6 +140,8 @@ class Guard final : public QDBusVirtualObject {
         }
         return connection.send(message.createReply(character));
       }
+      case TRequestVerdict::AnswerNoRanges:
+        return connection.send(message.createReply(QVariant::fromValue(QList<TextRange>())));
       case TRequestVerdict::Refuse:
         return connection.send(message.createErrorReply(check.Error, check.Explanation));
     }
@@ -131,6 +169,8 @@ void PutInFront() {
   if (bridge == nullptr) {
     return;  // exported otherwise than the guard knows: left alone
   }
+  qDBusRegisterMetaType<TextRange>();
+  qDBusRegisterMetaType<QList<TextRange>>();
   auto* guard = new Guard(bridge);  // a child of the bridge's object, freed with it
   bus.unregisterObject(kAccessiblePath);
   if (!bus.registerVirtualObject(kAccessiblePath, guard, QDBusConnection::SubPath)) {
@@ -165,11 +205,6 @@ void InstallAtSpiGuard() {
   if (QAccessible::isActive()) {
     QTimer::singleShot(0, QCoreApplication::instance(), PutInFront);  // in case it is not out yet
   }
-}
-
-bool AtSpiGuardInstalled() {
-  return installed != nullptr &&
-         QDBusConnection(kConnectionName).objectRegisteredAt(kAccessiblePath) == installed;
 }
 
 QRect RangeExtents(QAccessibleInterface* object, int first, int last, unsigned coordType) {

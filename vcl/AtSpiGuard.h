@@ -19,9 +19,6 @@ namespace vcl {
 // whenever accessibility is turned on later; safe to call again.
 void InstallAtSpiGuard();
 
-// Whether the check stands in front of the bridge now.
-bool AtSpiGuardInstalled();
-
 // The box around the characters first to last of object's text, as the
 // bridge answers a range's extents: in screen coordinates (coordType 0),
 // or relative to the object's window (1) or parent (2); x and y -1 and no

@@ -203,6 +203,11 @@ TRequestCheck CheckArguments(const QString& member, const QVariantList& argument
     check.First = offset >= 0 && offset < facts.CharacterCount() ? offset : -1;
     return check;
   }
+  if (member == QLatin1String("GetBoundedRanges")) {
+    TRequestCheck check;
+    check.Verdict = TRequestVerdict::AnswerNoRanges;
+    return check;
+  }
   if (member == QLatin1String("InsertText")) {
     // The bridge cuts or pads the text to the length given before
     // inserting it; what it pads with is whatever was in memory.

@@ -32,6 +32,8 @@ enum class TRequestVerdict {
   AnswerRangeExtents,  // the layer answers: the box of the characters First to
                        // Last in CoordType's coordinates; none when First > Last
   AnswerCharacter,     // the layer answers: the character at First; none when First < 0
+  AnswerNoRanges,      // the layer answers: no ranges of text (the bridge has none to
+                       // give, and its empty answer fails to go out on Qt 6.4)
   Refuse,              // the layer answers with the D-Bus error Error
 };
 
