@@ -99,23 +99,15 @@ struct Property {
 };
 
 constexpr Property kProperties[] = {
-    {"Accessible", "Name", false},
-    {"Accessible", "Description", false},
-    {"Accessible", "Parent", false},
-    {"Accessible", "ChildCount", false},
-    {"Accessible", "AccessibleId", false},
-    {"Accessible", "HelpText", false},
-    {"Application", "ToolkitName", false},
-    {"Application", "Version", false},
-    {"Application", "Id", true},
-    {"Action", "NActions", false},
-    {"Text", "CharacterCount", false},
-    {"Text", "CaretOffset", false},
-    {"Value", "MinimumValue", false},
-    {"Value", "MaximumValue", false},
-    {"Value", "MinimumIncrement", false},
-    {"Value", "CurrentValue", true},
-    {"Selection", "NSelectedChildren", false},
+    {"Accessible", "Name", false},         {"Accessible", "Description", false},
+    {"Accessible", "Parent", false},       {"Accessible", "ChildCount", false},
+    {"Accessible", "AccessibleId", false}, {"Accessible", "HelpText", false},
+    {"Accessible", "Locale", false},       {"Application", "ToolkitName", false},
+    {"Application", "Version", false},     {"Application", "Id", true},
+    {"Action", "NActions", false},         {"Text", "CharacterCount", false},
+    {"Text", "CaretOffset", false},        {"Value", "MinimumValue", false},
+    {"Value", "MaximumValue", false},      {"Value", "MinimumIncrement", false},
+    {"Value", "CurrentValue", true},       {"Selection", "NSelectedChildren", false},
 };
 
 const Method* FindMethod(const QString& interface, const QString& member) {
