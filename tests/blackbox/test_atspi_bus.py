@@ -18,6 +18,7 @@ arrives cut at the NUL."""
 import math
 import os
 import random
+import re
 import time
 
 from atspi_bus import PROPERTIES, AtSpiBus, BusTimeout, GLib
@@ -32,6 +33,7 @@ REQUEST_BOUND = 2.0
 # tenth of a second later: the next request waits for it.
 PRESS_SETTLES = 0.3
 ROWS = 11
+TIME = re.compile(r"^\d\d:\d\d:\d\d$")
 TIME_SHOWN = "{:02d}:{:02d}:{:02d}"
 A = "org.a11y.atspi."
 
@@ -334,14 +336,25 @@ class Fuzzer:
 
     # The rows.
 
+    def times_shown(self):
+        """The time each row's label shows, top to bottom (rows scrolled out
+        of view included)."""
+        labels = []
+        for node in self.nodes:
+            if node.role != "label":
+                continue
+            name = self.get(node, A + "Accessible", "Name").value
+            extents = self.send(node, A + "Component", "GetExtents", "u", [0]).value
+            if name and extents and TIME.match(name[0]):
+                labels.append((extents[0][1], name[0]))
+        if len(labels) != ROWS:
+            self.fail(f"not {ROWS} times shown: {labels}")
+        return [name for _, name in sorted(labels)]
+
     def check_rows(self):
         time.sleep(PRESS_SETTLES)
         early = time.monotonic()
-        shown = []
-        for row in range(ROWS):
-            node = self.find("check box", f"Run row {row + 1}")
-            reply = self.get(node, A + "Accessible", "Description")
-            shown.append(reply.value[0] if reply.value else None)
+        shown = self.times_shown()
         late = time.monotonic()
         for row, text in enumerate(shown):
             low, high = self.rows[row].bounds(early, late)
