@@ -128,7 +128,7 @@ class Guard final : public QDBusVirtualObject {
         if (text == nullptr) {
           return bridge_->handleMessage(message, connection);
         }
-        // The character itself (the bridge answers with the first byte
+        // The character itself (Qt 6.4's bridge answers with the first byte
         // of its UTF-8), or 0 for none.
         int character = 0;
         if (check.First >= 0) {

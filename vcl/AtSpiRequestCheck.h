@@ -33,7 +33,7 @@ enum class TRequestVerdict {
                        // Last in CoordType's coordinates; none when First > Last
   AnswerCharacter,     // the layer answers: the character at First; none when First < 0
   AnswerNoRanges,      // the layer answers: no ranges of text (the bridge has none to
-                       // give, and its empty answer fails to go out on Qt 6.4)
+                       // give, and its empty answer fails to go out)
   Refuse,              // the layer answers with the D-Bus error Error
 };
 
