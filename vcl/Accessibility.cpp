@@ -4,8 +4,11 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include "vcl/AccessibleLineEdit.h"
+#include "vcl/AccessibleScrollArea.h"
+#include "vcl/AtSpiGuard.h"
 #include "vcl/FormWindow.h"
 
 namespace vcl {
@@ -42,6 +45,9 @@ QAccessibleInterface* LayerInterface(const QString&, QObject* object) {
   if (IsFormWindow(widget)) {
     return new AccessibleFormWindow(widget);
   }
+  if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+    return new AccessibleScrollArea(area);
+  }
   return nullptr;
 }
 
@@ -55,6 +61,7 @@ void InstallAccessibility() {
     return true;
   }();
   (void)installed;
+  InstallAtSpiGuard();
 }
 
 void SetAccessibleDescriptionQuietly(QWidget* widget, const QString& description) {

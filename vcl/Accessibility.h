@@ -8,6 +8,10 @@
 // box answers text questions without Qt 6.4's hanging word code
 // (AccessibleLineEdit.h); and a description can follow a changing text
 // without announcing each change.
+//
+// It also stands guard: a scroll area hands out no child past its last
+// (AccessibleScrollArea.h), and requests over the accessibility bus are
+// checked before Qt's bridge acts on them (AtSpiGuard.h).
 
 class QString;
 class QWidget;

@@ -159,6 +159,18 @@ def test_seed_replays_a_random_session():
     assert re.search(rf"^\[  PASSED  \] {len(ran)} tests?\.", output, re.M)
 
 
+def test_seed_replays_random_bus_requests():
+    # The README's line, with this build's program, in a short form: the
+    # same seed sends the same requests, and the seed is printed.
+    command = (f"VANTREL_SEED=12345 pytest-3 tests/blackbox/test_atspi_bus.py "
+               f"--program {PROGRAM} -p no:cacheprovider -s")
+    status, output = run(["bash", "-c", command], 120,
+                         {"VANTREL_BUS_REQUESTS": "200", "PYTHONDONTWRITEBYTECODE": "1"})
+    assert status == 0
+    assert "VANTREL_SEED=12345" in output
+    assert re.search(r"\b1 passed\b", output)
+
+
 def test_install_into_a_prefix(tmp_path):
     # The README's install, into a prefix of the test's own instead of
     # /usr/local: everything a desktop needs lands where it looks.
