@@ -48,8 +48,12 @@ def layout(session):
         # mutter sets each output to its preferred mode as it starts.
         lay_out(session)
         time.sleep(0.5)
+    # mutter 48 marks its primary monitor on Xwayland a moment after the
+    # monitors show there.
+    poll(10, lambda: monitors(session)[1] is not None)
     found, primary = monitors(session)
     assert len(found) == 2, f"two monitors expected, found {found}"
+    assert primary is not None, f"no primary monitor among {found}"
     left, right = found
     panel(session, (*left[:3], TOP_PANEL), "top")
     return Layout(left, right, primary)
