@@ -119,13 +119,16 @@ QScreen* ScreenUserIsAt(const std::optional<Rect>& owner, int width, int height)
   const QList<QScreen*> screens = QGuiApplication::screens();
   facts.monitors = Monitors(screens);
   // Only X11 tells a program where the pointer is; elsewhere Qt reports
-  // where it last saw it, or nothing useful. Xwayland (its monitors are
-  // XWAYLAND0, XWAYLAND1, ...) is no better: it knows the pointer only while
-  // it is over an X11 window, and reports the last such place, even on
-  // another monitor than the one the user is at.
-  const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
-    return screen->name().startsWith(QLatin1String("XWAYLAND"));
-  });
+  // where it last saw it, or nothing useful. Xwayland is no better: it
+  // knows the pointer only while it is over an X11 window, and reports the
+  // last such place, even on another monitor than the one the user is at.
+  // Older Xwayland names its monitors XWAYLAND0, XWAYLAND1, ...; from
+  // Xwayland 24 on they carry the compositor's names (mutter's Meta-0), so a
+  // Wayland session around the X display tells it too.
+  const bool xwayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                        std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+                          return screen->name().startsWith(QLatin1String("XWAYLAND"));
+                        });
   if (QGuiApplication::platformName() == QLatin1String("xcb") && !xwayland) {
     const QPoint pointer = QCursor::pos();
     facts.pointer = Point{pointer.x(), pointer.y()};

@@ -16,10 +16,11 @@ from dataclasses import dataclass
 
 import pytest
 
-from harness import poll
+from harness import poll, wait_for
 from harness.display_two_monitors import lay_out
 from harness.geometry import (centred, is_centred, middle, monitors, outer, settled, whole_on,
                               work_area)
+from vantrel_ui import OUTER_SIZE
 
 DESKTOPS = ["openbox", "mutter", "kwin", "gnome-wayland"]
 DISPLAYS = {"openbox": "xorg-dummy", "mutter": "xorg-dummy", "kwin": "xorg-dummy",
@@ -48,8 +49,12 @@ def layout(session):
         # mutter sets each output to its preferred mode as it starts.
         lay_out(session)
         time.sleep(0.5)
+    # mutter 48 marks its primary monitor on Xwayland a moment after the
+    # monitors show there.
+    poll(10, lambda: monitors(session)[1] is not None)
     found, primary = monitors(session)
     assert len(found) == 2, f"two monitors expected, found {found}"
+    assert primary is not None, f"no primary monitor among {found}"
     left, right = found
     panel(session, (*left[:3], TOP_PANEL), "top")
     return Layout(left, right, primary)
@@ -115,7 +120,10 @@ class Opened:
         self.vantrel = vantrel
 
     def __enter__(self):
+        # Not settle(): that centres on the whole desktop's work area.
         self.window = self.vantrel(settle=False)
+        wait_for(10, lambda: self.window.outer_size() == OUTER_SIZE,
+                 f"outer size 275x126 (it is {self.window.outer_geometry()})")
         return self.window
 
     def __exit__(self, *_):

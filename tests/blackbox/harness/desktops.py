@@ -4,7 +4,7 @@ server, the window manager started on it."""
 from dataclasses import dataclass
 from typing import Optional, Tuple
 
-from . import display_wayland, display_xvfb  # noqa: F401 (they register their kinds)
+from . import display_two_monitors, display_wayland, display_xvfb  # noqa: F401 (they register)
 
 
 @dataclass(frozen=True)
