@@ -69,8 +69,15 @@ struct TFormBindings {
   }
 };
 
+// A form's field that points to a component of type C. Named, because
+// clang-format 14 and 19 space a member pointer declarator differently
+// ("C* F::*member", "C* F::* member") and the format check must give one
+// verdict on both.
 template <class F, class C>
-typename TFormBindings<F>::Field BindField(std::string_view name, C* F::*member) {
+using FieldOf = C* F::*;
+
+template <class F, class C>
+typename TFormBindings<F>::Field BindField(std::string_view name, FieldOf<F, C> member) {
   return {name, [member](F& form, TComponent* component) {
             C* typed = dynamic_cast<C*>(component);
             form.*member = typed;

@@ -24,7 +24,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Recommends) == qt6-wayland ]] || fail "recommends: $(field Recommends)"
 [[ -n $(field Architecture) ]] || fail "no architecture"
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation2; do
+# The libraries' packages as this release names them (Debian 13 renamed some
+# for 64-bit time: libqt6core6t64 for libqt6core6): those that hold the
+# libraries on the machine that built the package.
+library_packages=()
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libc.so.6; do
+  owner=$(dpkg-query -S "*/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
+  [[ -n $owner ]] || fail "no installed package holds $library"
+  library_packages+=("$owner")
+done
+for needed in "${library_packages[@]}" fonts-liberation2; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
