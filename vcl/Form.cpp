@@ -22,6 +22,7 @@
 #include "vcl/EventDispatch.h"
 #include "vcl/Exception.h"
 #include "vcl/FontMapping.h"
+#include "vcl/InputMethodPlace.h"
 #include "vcl/Placement.h"
 #include "vcl/X11Panels.h"
 
@@ -230,6 +231,7 @@ TForm::TForm(TComponent* AOwner)
   scrollArea_->setGeometry(window_->rect());
   // The client area takes part in keyboard focus only through its controls.
   scrollArea_->setFocusPolicy(Qt::NoFocus);
+  KeepInputMethodOnScroll(scrollArea_);
   window_->setFocusPolicy(Qt::NoFocus);
   ApplyWindowFlags();
   ApplyScrollBars();
