@@ -28,12 +28,6 @@ TTextUnit UnitOf(QAccessible::TextBoundaryType type) {
   return TTextUnit::Line;
 }
 
-QString Answer(const QString& text, TTextRange range, int* startOffset, int* endOffset) {
-  *startOffset = range.Start;
-  *endOffset = range.End;
-  return text.mid(range.Start, range.End - range.Start);
-}
-
 }  // namespace
 
 AccessibleLineEdit::AccessibleLineEdit(QLineEdit* edit)
@@ -50,11 +44,52 @@ QString AccessibleLineEdit::shownText() const {
   return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
 }
 
-int AccessibleLineEdit::Offset(int offset) const {
-  if (offset == -2) {
-    return edit()->cursorPosition();
+const TCodePoints& AccessibleLineEdit::Points(const QString& shown) const {
+  // Holding the text keeps its buffer: the box detaches from it before any
+  // change, so the same buffer means the same text.
+  if (shown.constData() != indexed_.constData() || shown.size() != indexed_.size()) {
+    indexed_ = shown;
+    points_ = TCodePoints(shown);
   }
-  return std::clamp(offset, 0, characterCount());
+  return points_;
+}
+
+std::optional<int> AccessibleLineEdit::Units(const QString& shown, int offset) const {
+  if (offset == -2) {
+    return static_cast<int>(edit()->cursorPosition());
+  }
+  const TCodePoints& points = Points(shown);
+  if (!points.Holds(offset)) {
+    return std::nullopt;
+  }
+  return points.ToUnits(offset);
+}
+
+std::optional<std::pair<int, int>> AccessibleLineEdit::UnitRange(const QString& shown, int start,
+                                                                 int end) const {
+  const TCodePoints& points = Points(shown);
+  if (end == -1) {
+    end = points.Count();
+  }
+  if (!points.Holds(start) || !points.Holds(end) || end < start) {
+    return std::nullopt;
+  }
+  return std::pair{points.ToUnits(start), points.ToUnits(end)};
+}
+
+QString AccessibleLineEdit::Answer(const QString& shown, int unitStart, int unitEnd,
+                                   int* startOffset, int* endOffset) const {
+  const TCodePoints& points = Points(shown);
+  *startOffset = points.ToPoints(unitStart);
+  *endOffset = points.ToPoints(unitEnd);
+  return shown.mid(unitStart, unitEnd - unitStart);
+}
+
+QString AccessibleLineEdit::NoAnswer(const QString& shown, int offset, int* startOffset,
+                                     int* endOffset) const {
+  // An empty range at the end of the text nearest to the offset.
+  *startOffset = *endOffset = offset < 0 ? 0 : Points(shown).Count();
+  return QString();
 }
 
 QString AccessibleLineEdit::text(QAccessible::Text t) const {
@@ -70,7 +105,7 @@ void AccessibleLineEdit::setText(QAccessible::Text t, const QString& text) {
     return;
   }
   if (!edit()->isReadOnly()) {
-    edit()->setText(text);
+    edit()->setText(LeftWhole(text, edit()->maxLength()));
   }
 }
 
@@ -96,8 +131,9 @@ void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType type) {
 void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
   *startOffset = *endOffset = 0;
   if (selectionIndex == 0 && edit()->hasSelectedText()) {
-    *startOffset = static_cast<int>(edit()->selectionStart());
-    *endOffset = static_cast<int>(edit()->selectionEnd());
+    const TCodePoints& points = Points(shownText());
+    *startOffset = points.ToPoints(static_cast<int>(edit()->selectionStart()));
+    *endOffset = points.ToPoints(static_cast<int>(edit()->selectionEnd()));
   }
 }
 
@@ -119,57 +155,86 @@ void AccessibleLineEdit::setSelection(int selectionIndex, int startOffset, int e
   if (selectionIndex != 0) {
     return;
   }
-  const int start = Offset(startOffset);
-  const int end = Offset(endOffset);
-  edit()->setSelection(start, end - start);
+  if (const auto range = UnitRange(shownText(), startOffset, endOffset)) {
+    edit()->setSelection(range->first, range->second - range->first);
+  }
 }
 
 int AccessibleLineEdit::cursorPosition() const {
-  return edit()->cursorPosition();
+  return Points(shownText()).ToPoints(edit()->cursorPosition());
 }
 
 void AccessibleLineEdit::setCursorPosition(int position) {
-  edit()->setCursorPosition(Offset(position));
+  if (position == -2) {
+    return;  // the caret is where it is
+  }
+  if (const auto at = Units(shownText(), position)) {
+    edit()->setCursorPosition(*at);
+  }
 }
 
 QString AccessibleLineEdit::text(int startOffset, int endOffset) const {
-  const int start = Offset(startOffset);
-  // -1 as the end means "to the end of the text".
-  const int end = endOffset == -1 ? characterCount() : Offset(endOffset);
-  return start < end ? shownText().mid(start, end - start) : QString();
+  const QString shown = shownText();
+  const auto range = UnitRange(shown, startOffset, endOffset);
+  return range ? shown.mid(range->first, range->second - range->first) : QString();
 }
 
 QString AccessibleLineEdit::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
   const QString shown = shownText();
-  return Answer(shown, SegmentBefore(shown, Offset(offset), UnitOf(boundaryType)), startOffset,
-                endOffset);
+  const auto at = Units(shown, offset);
+  if (!at) {
+    return NoAnswer(shown, offset, startOffset, endOffset);
+  }
+  const TTextRange range = SegmentBefore(shown, *at, UnitOf(boundaryType));
+  return Answer(shown, range.Start, range.End, startOffset, endOffset);
 }
 
 QString AccessibleLineEdit::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
   const QString shown = shownText();
-  return Answer(shown, SegmentAfter(shown, Offset(offset), UnitOf(boundaryType)), startOffset,
-                endOffset);
+  const auto at = Units(shown, offset);
+  if (!at) {
+    return NoAnswer(shown, offset, startOffset, endOffset);
+  }
+  const TTextRange range = SegmentAfter(shown, *at, UnitOf(boundaryType));
+  return Answer(shown, range.Start, range.End, startOffset, endOffset);
 }
 
 QString AccessibleLineEdit::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
   const QString shown = shownText();
-  return Answer(shown, SegmentAt(shown, Offset(offset), UnitOf(boundaryType)), startOffset,
-                endOffset);
+  const auto at = Units(shown, offset);
+  if (!at) {
+    return NoAnswer(shown, offset, startOffset, endOffset);
+  }
+  const TTextRange range = SegmentAt(shown, *at, UnitOf(boundaryType));
+  return Answer(shown, range.Start, range.End, startOffset, endOffset);
 }
 
 int AccessibleLineEdit::characterCount() const {
-  return static_cast<int>(shownText().size());
+  return Points(shownText()).Count();
 }
 
 QRect AccessibleLineEdit::characterRect(int offset) const {
+  // Qt's bridge asks this once for every offset of a range it is sent,
+  // however far outside the text: those are answered before any work.
+  if (offset < 0) {
+    return QRect();
+  }
+  const QString shown = shownText();
+  if (offset > shown.size()) {
+    return QRect();  // past the end however the text is counted
+  }
+  const TCodePoints& points = Points(shown);
+  if (offset > points.Count()) {
+    return QRect();
+  }
   // Measured on the unscrolled text from the left of the text area: close
   // enough for a screen reader to point at, and it needs none of Qt's
-  // private layout.
-  const QString shown = shownText();
-  const int at = std::clamp(offset, 0, static_cast<int>(shown.size()));
+  // private layout. At the end of the text, the caret's place.
+  const int at = points.ToUnits(offset);
+  const int next = offset < points.Count() ? points.ToUnits(offset + 1) : at;
   const QFontMetrics metrics(edit()->font());
   QStyleOptionFrame option;
   option.initFrom(edit());
@@ -177,7 +242,7 @@ QRect AccessibleLineEdit::characterRect(int offset) const {
   constexpr int kTextIndent = 2;  // a line edit's text starts this far into its area
   const int left = area.left() + edit()->textMargins().left() + kTextIndent +
                    metrics.horizontalAdvance(shown.left(at));
-  const int width = at < shown.size() ? metrics.horizontalAdvance(shown.mid(at, 1)) : 1;
+  const int width = next > at ? metrics.horizontalAdvance(shown.mid(at, next - at)) : 1;
   const QRect local(left, area.top() + (area.height() - metrics.height()) / 2, width,
                     metrics.height());
   return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
@@ -188,18 +253,23 @@ int AccessibleLineEdit::offsetAtPoint(const QPoint& point) const {
   if (!edit()->rect().contains(local)) {
     return -1;
   }
-  return edit()->cursorPositionAt(local);
+  return Points(shownText()).ToPoints(edit()->cursorPositionAt(local));
 }
 
-void AccessibleLineEdit::scrollToSubstring(int, int endIndex) {
-  edit()->setCursorPosition(Offset(endIndex));
+void AccessibleLineEdit::scrollToSubstring(int startIndex, int endIndex) {
+  if (const auto range = UnitRange(shownText(), startIndex, endIndex)) {
+    edit()->setCursorPosition(range->second);
+  }
 }
 
 QString AccessibleLineEdit::attributes(int offset, int* startOffset, int* endOffset) const {
-  // Plain text: one run without attributes.
-  Q_UNUSED(offset);
+  // Plain text: one run without attributes, over the whole text.
+  const QString shown = shownText();
+  if (!Units(shown, offset)) {
+    return NoAnswer(shown, offset, startOffset, endOffset);
+  }
   *startOffset = 0;
-  *endOffset = characterCount();
+  *endOffset = Points(shown).Count();
   return QString();
 }
 
@@ -208,6 +278,9 @@ void AccessibleLineEdit::deleteText(int startOffset, int endOffset) {
 }
 
 void AccessibleLineEdit::insertText(int offset, const QString& text) {
+  if (offset == -2) {
+    offset = cursorPosition();
+  }
   replaceText(offset, offset, text);
 }
 
@@ -215,12 +288,20 @@ void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QStri
   if (edit()->isReadOnly()) {
     return;
   }
-  const int start = Offset(startOffset);
-  const int end = std::max(start, Offset(endOffset));
-  QString value = edit()->text();
-  value.replace(start, end - start, text);
-  edit()->setText(value.left(edit()->maxLength()));
-  edit()->setCursorPosition(std::min(start + static_cast<int>(text.size()), edit()->maxLength()));
+  const QString value = edit()->text();
+  const auto range = UnitRange(value, startOffset, endOffset);
+  if (!range) {
+    return;
+  }
+  // What fits, as when the user pastes: whole characters only. (Qt's bridge
+  // cuts a text it is sent to the length it is sent, in UTF-16 units, which
+  // can leave the first half of a character at its end.)
+  const qsizetype kept = value.size() - (range->second - range->first);
+  const QString inserted = LeftWhole(text, std::max<qsizetype>(0, edit()->maxLength() - kept));
+  QString changed = value;
+  changed.replace(range->first, range->second - range->first, inserted);
+  edit()->setText(changed);
+  edit()->setCursorPosition(range->first + static_cast<int>(inserted.size()));
 }
 
 }  // namespace vcl

@@ -11,6 +11,7 @@
 #include "vcl/Accessibility.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/FontMapping.h"
+#include "vcl/InputMethodPlace.h"
 #include "vcl/Screens.h"
 
 namespace vcl {
@@ -50,6 +51,7 @@ TForm::TForm(TComponent* AOwner)
   scrollArea_->setGeometry(window_->rect());
   // The client area takes part in keyboard focus only through its controls.
   scrollArea_->setFocusPolicy(Qt::NoFocus);
+  KeepInputMethodOnScroll(scrollArea_);
   window_->setFocusPolicy(Qt::NoFocus);
   ApplyWindowFlags();
   ApplyScrollBars();

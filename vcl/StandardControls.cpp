@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QtMath>
 
 #include "vcl/Accessibility.h"
 #include "vcl/AccessibleButton.h"
+#include "vcl/CodePoints.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
 
@@ -27,6 +29,25 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kCheckBoxWidth = 97;
 constexpr int kCheckBoxHeight = 17;
+
+// How long a text an edit box holds, in UTF-16 units: 32,767 characters of
+// any script, and twice as many of the commoner ones. The classic edit box
+// has no limit, but a box holding a million characters takes seconds to
+// paste into or to type a letter in, and some 70 MB (measured with Qt 6.4);
+// at this length a paste takes a fifth of a second and some 4 MB.
+constexpr int kEditMaxLength = 2 * 32'767;
+
+// Keeps every character of an edit box whole. Qt cuts a paste that reaches
+// past the box's limit at a UTF-16 unit, which can fall between the halves
+// of a character, and the box would show and give back a broken one.
+class WholeCharacters final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override {
+    DropBrokenCharacters(input, position);
+    return Acceptable;
+  }
+};
 
 QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
@@ -101,6 +122,8 @@ TEdit::TEdit(TComponent* AOwner)
     : TWinControl(AOwner, new QLineEdit, kEditWidth, kEditHeight, true),
       edit_(static_cast<QLineEdit*>(Handle())) {
   InstallAccessibility();  // before a screen reader first asks about the box
+  edit_->setMaxLength(kEditMaxLength);
+  edit_->setValidator(new WholeCharacters(edit_));  // the box owns it
 }
 
 std::string TEdit::Text() const {

@@ -22,7 +22,10 @@ import re
 import time
 
 from atspi_bus import PROPERTIES, AtSpiBus, BusTimeout, GLib
-from vantrel_ui import wait_for_main_window
+
+DESKTOPS = ["openbox"]
+CTEST_NAME = "atspi_bus"
+TIMEOUT = 120
 
 INT_MIN = -2 ** 31
 INT_MAX = 2 ** 31 - 1
@@ -364,13 +367,11 @@ class Fuzzer:
                 self.fail(f"row {row + 1} shows {text}, not {expected}")
 
 
-def test_random_requests(session, program):
+def test_random_requests(session, vantrel):
     seed = int(os.environ.get("VANTREL_SEED") or random.SystemRandom().randrange(2 ** 32))
     requests = int(os.environ.get("VANTREL_BUS_REQUESTS", "1500"))
     print(f"VANTREL_SEED={seed}")
-    started = session.start_program(program, accessible=True)
-    wait_for_main_window(session, started)
-    fuzzer = Fuzzer(session, started, seed)
+    fuzzer = Fuzzer(session, vantrel(accessible=True).program, seed)
     # A few rows run from the start; the requests start and stop others.
     for row in fuzzer.random.sample(range(ROWS), 4):
         box = fuzzer.find("check box", f"Run row {row + 1}")

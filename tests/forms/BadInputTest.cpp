@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,6 +55,48 @@ TEST_F(BadInput, AMegabyteOfPastedTextInAnyScript) {
   Advance(2000);
   TickBoth();
   EXPECT_TRUE(RowsMatch(*form_, model_));
+}
+
+// Each emoji takes two UTF-16 units: Qt's edit box, left as it is, holds
+// 32,767 units and keeps half of the last emoji that reaches past them.
+TEST_F(BadInput, TwentyThousandEmojiPastedStayWholeAndReadBackExactly) {
+  const QString emoji = QString::fromUtf8("\U0001F600").repeated(20'000);
+  for (const bool overSelection : {false, true}) {
+    vcl::TEdit* box = Row(3).NameEdit;
+    box->SetText(overSelection ? "Row 4 name" : "");
+    box->SetFocus();
+    if (overSelection) {
+      QTest::keyClick(box->Handle(), Qt::Key_A, Qt::ControlModifier);
+    }
+    QGuiApplication::clipboard()->setText(emoji);
+    QTest::keyClick(box->Handle(), Qt::Key_V, Qt::ControlModifier);
+    const QString kept = QString::fromStdString(box->Text());
+    EXPECT_TRUE(kept == emoji) << "over a selection: " << overSelection << ": " << kept.size()
+                               << " units kept, the last U+" << std::hex
+                               << (kept.isEmpty() ? 0 : kept.back().unicode());
+  }
+  Advance(2000);
+  TickBoth();
+  EXPECT_TRUE(RowsMatch(*form_, model_));
+}
+
+// A paste longer than a box holds keeps what fits, in whole characters, and
+// the text after the caret.
+TEST_F(BadInput, APasteLongerThanABoxHoldsIsCutBetweenCharacters) {
+  const QString grin = QString::fromUtf8("\U0001F600");
+  auto* box = static_cast<QLineEdit*>(Row(3).NameEdit->Handle());
+  box->setText("abc");
+  box->setFocus();
+  box->setCursorPosition(1);
+  QGuiApplication::clipboard()->setText(grin.repeated(40'000));
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  const QString kept = box->text();
+  ASSERT_TRUE(kept.startsWith("a") && kept.endsWith("bc")) << kept.size() << " units";
+  const QString pasted = kept.mid(1, kept.size() - 3);
+  EXPECT_TRUE(pasted == grin.repeated(static_cast<int>(pasted.size() / 2)))
+      << "the paste kept half an emoji: " << pasted.size() << " units";
+  EXPECT_GE(pasted.size() / 2, 32'765) << "emoji kept";
+  EXPECT_EQ(box->cursorPosition(), 1 + pasted.size());
 }
 
 TEST_F(BadInput, TenThousandRapidTogglesOfOneRunBox) {

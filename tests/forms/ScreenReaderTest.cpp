@@ -178,8 +178,15 @@ TEST_P(NameBoxText, EveryQuestionIsAnsweredPromptlyInsideTheText) {
   edit->setCursorPosition(static_cast<int>(text.size()) / 2);
   QAccessibleTextInterface* face = Face(edit)->textInterface();
   ASSERT_NE(face, nullptr);
-  const int length = static_cast<int>(text.size());
+  // Offsets count characters (code points), as AT-SPI does.
+  // (A list of uint on Qt 6.4, of char32_t on 6.8.)
+  const auto characters = text.toUcs4();
+  const int length = static_cast<int>(characters.size());
   ASSERT_EQ(face->characterCount(), length);
+  const auto mid = [&](int start, int end) {
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + start,
+                             end - start);
+  };
 
   const QAccessible::TextBoundaryType kinds[] = {
       QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
@@ -201,13 +208,13 @@ TEST_P(NameBoxText, EveryQuestionIsAnsweredPromptlyInsideTheText) {
       for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(0 <= start[i] && start[i] <= end[i] && end[i] <= length)
             << where << ": [" << start[i] << ", " << end[i] << ")";
-        EXPECT_EQ(answer[i], text.mid(start[i], end[i] - start[i])) << where;
+        EXPECT_EQ(answer[i], mid(start[i], end[i])) << where;
       }
       // In order: what is before ends where what is at begins, and what is
       // after begins where it ends.
       EXPECT_LE(end[0], start[1]) << where;
       EXPECT_LE(end[1], start[2]) << where;
-      const int at = offset == -2 ? edit->cursorPosition() : offset;
+      const int at = offset == -2 ? face->cursorPosition() : offset;
       if (0 <= at && at < length) {
         EXPECT_TRUE(start[1] <= at && at < end[1])
             << where << ": [" << start[1] << ", " << end[1] << ") does not hold the offset";
@@ -274,6 +281,132 @@ TEST_F(ScreenReaderTest, WordsCharactersAndTheCaretAreTheOnesTheUserSees) {
   EXPECT_EQ(edit->cursorPosition(), 2);
   face->setSelection(0, 0, 3);
   EXPECT_EQ(edit->selectedText(), "tea");
+}
+
+// A name with characters beyond the Basic Multilingual Plane, which take two
+// UTF-16 units each: a reader counts, reads and edits it by character.
+TEST_F(ScreenReaderTest, ANameIsCountedReadAndEditedByCharacter) {
+  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
+  QAccessibleTextInterface* face = Face(edit)->textInterface();
+  QAccessibleEditableTextInterface* editable = Face(edit)->editableTextInterface();
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(editable, nullptr);
+  const QString runner = QString::fromUtf8("\U0001F3C3");
+  const QString rare = QString::fromUtf8("\U00020BB7");
+  const QStringList characters = {"R", "u", "n", " ", runner, " ", "5", "k", " ", rare, "\u91CE"};
+  const QString name = characters.join("");
+  edit->setText(name);
+
+  EXPECT_EQ(face->characterCount(), 11);
+  EXPECT_EQ(face->cursorPosition(), 11);
+  for (int i = 0; i < 11; ++i) {
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(face->textAtOffset(i, QAccessible::CharBoundary, &start, &end), characters[i])
+        << "character " << i;
+    EXPECT_EQ(start, i);
+    EXPECT_EQ(end, i + 1);
+    EXPECT_EQ(face->text(i, i + 1), characters[i]) << "character " << i;
+  }
+  int start = -1;
+  int end = -1;
+  EXPECT_EQ(face->textBeforeOffset(11, QAccessible::CharBoundary, &start, &end), "\u91CE");
+  EXPECT_EQ(start, 10);
+  EXPECT_EQ(face->textAfterOffset(3, QAccessible::CharBoundary, &start, &end), runner);
+  EXPECT_EQ(end, 5);
+  EXPECT_EQ(face->textAtOffset(7, QAccessible::WordBoundary, &start, &end), "5k");
+  EXPECT_EQ(std::pair(start, end), std::pair(6, 8));
+  EXPECT_EQ(face->text(0, -1), name);
+
+  // The caret and the selection, both ways.
+  face->setCursorPosition(9);
+  EXPECT_EQ(edit->cursorPosition(), 10);
+  edit->setCursorPosition(12);
+  EXPECT_EQ(face->cursorPosition(), 10);
+  face->setSelection(0, 4, 5);
+  EXPECT_EQ(edit->selectedText(), runner);
+  face->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(4, 5));
+
+  // Each character's place covers the whole of it, and the next one begins
+  // after it.
+  const QRect runnerPlace = face->characterRect(4);
+  EXPECT_GT(runnerPlace.width(), 1);
+  EXPECT_GE(face->characterRect(5).left(), runnerPlace.right());
+  const QRect rarePlace = face->characterRect(9);
+  EXPECT_GE(face->characterRect(10).left(), rarePlace.right());
+
+  // Editing by character.
+  editable->deleteText(4, 6);
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Run 5k \U00020BB7\u91CE"));
+  editable->insertText(4, runner + " ");
+  EXPECT_EQ(edit->text(), name);
+  editable->replaceText(9, 10, "x");
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Run \U0001F3C3 5k x\u91CE"));
+  EXPECT_EQ(face->cursorPosition(), 10);
+}
+
+// Requests outside the text, as a fuzzer or a reader with a stale count sends
+// them: each answers nothing and changes nothing.
+TEST_F(ScreenReaderTest, RequestsOutsideANameAnswerNothing) {
+  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
+  QAccessibleTextInterface* face = Face(edit)->textInterface();
+  QAccessibleEditableTextInterface* editable = Face(edit)->editableTextInterface();
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(editable, nullptr);
+  const QString name = QString::fromUtf8("Run \U0001F3C3 5k \U00020BB7\u91CE");
+  edit->setText(name);
+  edit->setCursorPosition(2);
+  // (-1 as the end of a range is the end of the text, as AT-SPI has it.)
+  const int outside[] = {-1, -3, 12, 13, INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1};
+  for (const int offset : outside) {
+    const std::string where = "offset " + std::to_string(offset);
+    for (const auto kind : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                            QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
+      int start = -7;
+      int end = -7;
+      EXPECT_EQ(face->textAtOffset(offset, kind, &start, &end), "") << where;
+      EXPECT_TRUE(start == end && (start == 0 || start == 11)) << where << ": " << start;
+      EXPECT_EQ(face->textBeforeOffset(offset, kind, &start, &end), "") << where;
+      EXPECT_EQ(face->textAfterOffset(offset, kind, &start, &end), "") << where;
+    }
+    EXPECT_EQ(face->characterRect(offset), QRect()) << where;
+    EXPECT_EQ(face->text(offset, 11), "") << where;
+    face->setCursorPosition(offset);
+    face->setSelection(0, offset, 5);
+    face->scrollToSubstring(offset, offset);
+    editable->insertText(offset, "x");
+    editable->deleteText(offset, 5);
+    editable->replaceText(offset, offset, "x");
+    if (offset != -1) {
+      EXPECT_EQ(face->text(0, offset), "") << where;
+      face->setSelection(0, 1, offset);
+      editable->deleteText(1, offset);
+    }
+    EXPECT_EQ(edit->text(), name) << where;
+    EXPECT_EQ(edit->cursorPosition(), 2) << where;
+    EXPECT_FALSE(edit->hasSelectedText()) << where;
+  }
+  // Reversed ranges, and selections other than the first.
+  EXPECT_EQ(face->text(5, 4), "");
+  face->setSelection(0, 5, 4);
+  face->setSelection(1, 0, 3);
+  face->setSelection(-1, 0, 3);
+  face->addSelection(6, 2);
+  EXPECT_FALSE(edit->hasSelectedText());
+  editable->deleteText(5, 4);
+  editable->replaceText(8, 2, "x");
+  EXPECT_EQ(edit->text(), name);
+  int start = -7;
+  int end = -7;
+  face->selection(1, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+  face->selection(INT32_MIN, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+  // The end of the text is inside it: the caret's place, the empty text there.
+  EXPECT_FALSE(face->characterRect(11).isEmpty());
+  EXPECT_EQ(face->text(11, 11), "");
+  EXPECT_EQ(face->text(4, -1), name.mid(4));
 }
 
 }  // namespace

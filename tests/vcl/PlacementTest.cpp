@@ -281,7 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      {TopOf(24, 0, 3599)},
                                      3600,
                                      1080},
-                     Rect{0, 32, 1920, 1048}, Rect{1920, 0, 1680, 1006}}),
+                     Rect{0, 32, 1920, 1048}, Rect{1920, 0, 1680, 1006}},
+        // Believed only as far as its monitor reaches: a window placed in the
+        // rest would start on the other monitor, or below the shorter one.
+        WorkAreaCase{
+            "a published area reaching past its monitor is cut to it",
+            vcl::PanelFacts{{Rect{0, 32, 2000, 1048}, Rect{1900, 0, 1700, 1080}}, {}, 3600, 1080},
+            Rect{0, 32, 1920, 1048}, Rect{1920, 0, 1680, 1050}}),
     testing_support::NamedByWhy());
 
 }  // namespace
