@@ -65,8 +65,8 @@ def main(argv):
         kept = [(*entry[:4], index == 0, entry[5]) for index, entry in enumerate(kept)]
     else:
         kept = []
-        for spec in argv[1:]:
-            connector, x, y, primary = spec.split(":")
+        for placed in argv[1:]:
+            connector, x, y, primary = placed.split(":")
             kept.append((int(x), int(y), 1.0, 0, primary == "1", [connector]))
     apply(call, serial, modes, kept)
 
