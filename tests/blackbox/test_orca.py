@@ -74,6 +74,10 @@ def test_orca(session, orca, vantrel):
     assert orca.said(r"^00:00:(0[2-9]|[1-5][0-9])\.?$"), "where-am-I gave no time of 2 s or more"
 
     step(5, rf"^Reset row 1 {button}", press, "shift+Tab")
+    # Orca 48 keeps each description it read for up to 2 s (its generator's
+    # store, emptied every 2 s), whatever the program says: where-am-I right
+    # after the reset would repeat the time read as the button took the focus.
+    time.sleep(2.1)
     step(5, r"^return", press, "Return")
     step(5, rf"^Reset row 1 {button}.*00:00:0[0-2]", press, "KP_Enter")
 
