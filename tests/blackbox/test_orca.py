@@ -89,7 +89,7 @@ def test_orca(session, orca, vantrel):
 
     step(5, rf"^Reset row 1 {button}", press, "shift+Tab")
     step(5, r"^Row 1 name text", press, "shift+Tab")
-    step(5, r"^e $", x.type, "tea time")
+    step(5, r"^e ?$", x.type, "tea time")  # Orca 48 drops the trailing space
     step(5, r"^time$", press_with_ctrl, "Left")
     step(5, r"^tea$", press_with_ctrl, "Left")
     step(5, r"^(tea|time)$", press_with_ctrl, "Right")
