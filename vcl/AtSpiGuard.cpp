@@ -12,7 +12,9 @@
 #include <QRect>
 #include <QTimer>
 
+#include "vcl/AccessibleButton.h"
 #include "vcl/AtSpiRequestCheck.h"
+#include "vcl/AtSpiTransientState.h"
 
 namespace vcl {
 
@@ -49,6 +51,13 @@ QAccessibleInterface* WindowOf(QAccessibleInterface* object) {
     }
   }
   return nullptr;
+}
+
+// Whether an object's description is made when asked, from a value that
+// changes with no event to tell of it.
+bool DescribedOnRequest(QAccessibleInterface* object) {
+  const auto* source = dynamic_cast<const DescriptionOnRequest*>(object->object());
+  return source != nullptr && source->describe;
 }
 
 // A range of text as AT-SPI sends one: start, end, the text and its
@@ -100,6 +109,10 @@ class Guard final : public QDBusVirtualObject {
     if (object == nullptr || !object->isValid()) {
       return bridge_->handleMessage(message, connection);  // it answers that there is none
     }
+    if (!asking_bridge_ && AsksForStates(message.interface(), message.member()) &&
+        DescribedOnRequest(object)) {
+      return AnswerStatesWithTransient(message, connection);
+    }
     const TRequestFacts facts{[object] { return object->childCount(); },
                               [object] {
                                 QAccessibleTextInterface* text = object->textInterface();
@@ -149,7 +162,25 @@ class Guard final : public QDBusVirtualObject {
   }
 
  private:
+  // The bridge's states of the object, and transient. The bridge is asked
+  // as a client asks, by a call on its own connection, which Qt D-Bus hands
+  // to the object registered here in this same thread, without the bus,
+  // and whose reply comes back to this call instead of going out.
+  bool AnswerStatesWithTransient(const QDBusMessage& message, const QDBusConnection& connection) {
+    const QDBusMessage asked = QDBusMessage::createMethodCall(
+        connection.baseService(), message.path(), message.interface(), message.member());
+    asking_bridge_ = true;
+    const QDBusMessage answer = connection.call(asked);
+    asking_bridge_ = false;
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().size() != 1) {
+      return bridge_->handleMessage(message, connection);  // its own states, as before
+    }
+    const auto states = qdbus_cast<QList<uint>>(answer.arguments().first());
+    return connection.send(message.createReply(QVariant::fromValue(WithTransientState(states))));
+  }
+
   QPointer<QDBusVirtualObject> bridge_;
+  bool asking_bridge_ = false;
 };
 
 QPointer<Guard> installed;

@@ -7,6 +7,7 @@ from AT-SPI 2.56 on), its state and the time. Prints what Orca said at each
 step."""
 
 import re
+import subprocess
 import time
 
 import pytest
@@ -18,6 +19,15 @@ from vantrel_ui import HELP_BUTTON_NAME
 DESKTOPS = ["openbox"]
 CTEST_NAME = "orca"
 TIMEOUT = 150
+
+
+def reads_one_word_labels_of_an_alert():
+    """Orca reads an alert's labels as it opens: every one up to Orca 43,
+    from Orca 48 on only those of three words or more, so the maker's name
+    (one word) is not said as About opens there."""
+    found = re.search(r"(\d+)", subprocess.run(["orca", "--version"], capture_output=True,
+                                               text=True).stdout)
+    return found is None or int(found.group(1)) < 48
 
 
 @pytest.fixture
@@ -74,18 +84,23 @@ def test_orca(session, orca, vantrel):
     assert orca.said(r"^00:00:(0[2-9]|[1-5][0-9])\.?$"), "where-am-I gave no time of 2 s or more"
 
     step(5, rf"^Reset row 1 {button}", press, "shift+Tab")
+    # Orca 48 keeps each description it read for up to 2 s (its generator's
+    # store, emptied every 2 s), whatever the program says: where-am-I right
+    # after the reset would repeat the time read as the button took the focus.
+    time.sleep(2.1)
     step(5, r"^return", press, "Return")
     step(5, rf"^Reset row 1 {button}.*00:00:0[0-2]", press, "KP_Enter")
 
     step(5, r"^Run row 1 check box checked", press, "Tab")
     step(8, rf"OK {button}", press, "F1")
-    assert re.search(rf"{HELP_BUTTON_NAME}.*Vantrel 2\.0 beta 1.*Orbisk.*OK {button}",
+    maker = ".*Orbisk" if reads_one_word_labels_of_an_alert() else ""
+    assert re.search(rf"{HELP_BUTTON_NAME}.*Vantrel 2\.0 beta 1{maker}.*OK {button}",
                      orca.in_one_line()), f"About was not read as it opened: {orca.in_one_line()}"
     step(8, r"^Run row 1 check box checked", press, "Escape")
 
     step(5, rf"^Reset row 1 {button}", press, "shift+Tab")
     step(5, r"^Row 1 name text", press, "shift+Tab")
-    step(5, r"^e $", x.type, "tea time")
+    step(5, r"^e ?$", x.type, "tea time")  # Orca 48 drops the trailing space
     step(5, r"^time$", press_with_ctrl, "Left")
     step(5, r"^tea$", press_with_ctrl, "Left")
     step(5, r"^(tea|time)$", press_with_ctrl, "Right")
