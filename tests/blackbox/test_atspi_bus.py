@@ -22,6 +22,7 @@ import re
 import time
 
 from atspi_bus import PROPERTIES, AtSpiBus, BusTimeout, GLib
+from vantrel_ui import About
 
 DESKTOPS = ["openbox"]
 CTEST_NAME = "atspi_bus"
@@ -371,7 +372,8 @@ def test_random_requests(session, vantrel):
     seed = int(os.environ.get("VANTREL_SEED") or random.SystemRandom().randrange(2 ** 32))
     requests = int(os.environ.get("VANTREL_BUS_REQUESTS", "1500"))
     print(f"VANTREL_SEED={seed}")
-    fuzzer = Fuzzer(session, vantrel(accessible=True).program, seed)
+    window = vantrel(accessible=True)
+    fuzzer = Fuzzer(session, window.program, seed)
     # A few rows run from the start; the requests start and stop others.
     for row in fuzzer.random.sample(range(ROWS), 4):
         box = fuzzer.find("check box", f"Run row {row + 1}")
@@ -383,6 +385,11 @@ def test_random_requests(session, vantrel):
             fuzzer.check_rows()
     fuzzer.refresh()
     fuzzer.check_rows()
+    # A Press on "?" opens the modal About window, which holds off closing
+    # the main window: the user's way out first, so that the program can be
+    # closed and its exit status read.
+    if window.about_showing():
+        About(window, None).press_ok()
     print(f"{fuzzer.sent} requests; the slowest:")
     for seconds, request in fuzzer.slowest:
         print(f"  {seconds * 1000:.1f} ms  {request}")
