@@ -104,7 +104,8 @@ bool CheckUnchangedLabelsRepaintNothing() {
   return unchanged == 0 && changed == 1;
 }
 
-void BM_TickElevenRunningRows(benchmark::State& state) {
+// Ticks of a shown main window with every row running.
+void TickElevenRunningRows(benchmark::State& state) {
   auto form = ShownMainWindow();
   for (counting::TRowController* row : *form->Rows) {
     row->RunBox->SetChecked(true);
@@ -114,21 +115,17 @@ void BM_TickElevenRunningRows(benchmark::State& state) {
     form->Timer1Timer(form->Timer1);
   }
 }
+
+void BM_TickElevenRunningRows(benchmark::State& state) {
+  TickElevenRunningRows(state);
+}
 BENCHMARK(BM_TickElevenRunningRows);
 
 // The same with accessibility on, as while a screen reader runs: whatever a
 // tick tells readers costs here.
 void BM_TickElevenRunningRowsReaderOn(benchmark::State& state) {
   QAccessible::setActive(true);
-  auto form = ShownMainWindow();
-  for (counting::TRowController* row : *form->Rows) {
-    row->RunBox->SetChecked(true);
-    row->RunBoxClicked();
-  }
-  for (auto _ : state) {
-    form->Timer1Timer(form->Timer1);
-  }
-  form.reset();
+  TickElevenRunningRows(state);
   QAccessible::setActive(false);
 }
 BENCHMARK(BM_TickElevenRunningRowsReaderOn);

@@ -145,6 +145,15 @@ class AtSpi:
         return self.ask(op="set_text", app=self.app, window=window, role=role, name=name,
                         text=text)
 
+    def read_text(self, role, name, text=None, by_character=False, window=None, seconds=30):
+        """The object's text read back as a screen reader reads it, after
+        setting it to text (unless None): a dict with "set", "count",
+        "caret" and "text"; by character also "characters", "at_offset",
+        "caret_set" (the caret put at the middle) and "selection" and
+        "selected" (characters 1 to 3 selected)."""
+        return self.ask(seconds, op="read_text", app=self.app, window=window, role=role,
+                        name=name, text=text, by_character=by_character)
+
     def apps(self):
         return self.ask(op="apps")
 

@@ -12,6 +12,11 @@ a line on REQUESTS, one reply a line on REPLIES, each with the request's "id":
   {"op": "act", "app": NAME, "window": TITLE|null, "role": ROLE,
    "name": NAME, "action": ACTION}
   {"op": "set_text", ... as act, "text": TEXT}
+  {"op": "read_text", ... as act, "text": TEXT|null, "by_character": BOOL}
+                                sets the text (unless null), then reads it
+                                back as a screen reader does: its count,
+                                the caret, the whole text and, by character,
+                                each character, the caret and a selection set
   {"op": "apps"}                the names of the applications on the bus
   {"op": "enable"}              turns accessibility on for the session, as
                                 a screen reader starting does (programs not
@@ -133,6 +138,26 @@ def set_text(request):
     return bool(target(request).queryEditableText().setTextContents(request["text"]))
 
 
+def read_text(request):
+    node = target(request)
+    done = None
+    if request.get("text") is not None:
+        done = bool(node.queryEditableText().setTextContents(request["text"]))
+    text = node.queryText()
+    answer = {"set": done, "count": text.characterCount, "caret": text.caretOffset,
+              "text": text.getText(0, -1)}
+    if request.get("by_character"):
+        answer["characters"] = [text.getText(i, i + 1) for i in range(text.characterCount)]
+        answer["at_offset"] = [list(text.getTextAtOffset(i, pyatspi.TEXT_BOUNDARY_CHAR))
+                               for i in range(text.characterCount)]
+        text.setCaretOffset(text.characterCount // 2)
+        answer["caret_set"] = text.caretOffset
+        text.setSelection(0, 1, 3)
+        answer["selection"] = list(text.getSelection(0))
+        answer["selected"] = text.getText(*text.getSelection(0))
+    return answer
+
+
 def tree(request):
     found = []
     walk(application(request["app"]), [], found)
@@ -156,7 +181,8 @@ def enable(_request):
     return True
 
 
-OPERATIONS = {"tree": tree, "act": act, "set_text": set_text, "apps": apps, "enable": enable}
+OPERATIONS = {"tree": tree, "act": act, "set_text": set_text, "read_text": read_text,
+              "apps": apps, "enable": enable}
 
 
 def main():
