@@ -1,6 +1,9 @@
 """The harness itself: a session ends what it started and whatever that
-left behind, and nothing of another session's, also when its caller dies."""
+left behind, and nothing of another session's, also when its caller dies,
+and leaves no display held."""
 
+import glob
+import json
 import os
 import signal
 import subprocess
@@ -12,6 +15,7 @@ import pytest
 
 import ctest_cases
 from harness import Session, poll
+from harness.keeper import descendants
 from harness.processes import Keeper
 
 DESKTOPS = ["openbox"]
@@ -106,6 +110,51 @@ def test_no_caller_is_run_again(tmp_path):
     subprocess.run([sys.executable, str(script)], check=True, timeout=60)
     time.sleep(0.5)
     assert counter.read_text() == "run\n"
+
+
+def display_locks_held(pid):
+    """{path: pid} of the X display lock files (/tmp/.X<n>-lock) whose pid
+    is pid or one of its descendants."""
+    mine = {pid, *descendants(pid)}
+    held = {}
+    for path in glob.glob("/tmp/.X*-lock"):
+        try:
+            holder = int(open(path).read().strip())
+        except (OSError, ValueError):
+            continue
+        if holder in mine:
+            held[path] = holder
+    return held
+
+
+# The compositors write their Xwayland's lock files themselves. (Each in a
+# process of its own: python-xlib takes one server's extension layout per
+# process.)
+@pytest.mark.parametrize("desktop", ["gnome-wayland", "wayland", "kde-wayland"])
+def test_a_closed_session_leaves_no_display_lock(desktop):
+    # A lock left behind with its server gone holds the display for every
+    # other user, who may not remove it.
+    script = textwrap.dedent(f"""
+        import json, sys
+        sys.path.insert(0, {HERE!r})
+        from harness import Session
+        from test_harness import display_locks_held
+        with Session({desktop!r}) as session:
+            held = display_locks_held(session.keeper.process.pid)
+        print(json.dumps(held))
+        """)
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                         timeout=60, check=True)
+    held = json.loads(run.stdout.splitlines()[-1])
+    assert held, f"the {desktop} session held no display lock"
+    left = {}
+    for path, pid in held.items():
+        try:
+            if int(open(path).read().strip()) == pid:
+                left[path] = pid
+        except (OSError, ValueError):
+            pass
+    assert not left, f"closing the {desktop} session left {sorted(left)}"
 
 
 def case(function, desktops, case_id=None, **facts):

@@ -19,14 +19,17 @@ suppress=()
 debs=("$dir"/vantrel_*_*.deb)
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-dpkg-deb -x "${debs[0]}" "$tree"
-findings=$(appstreamcli validate-tree --no-net "$tree" 2>&1 | grep -E '^ *[EW]: ' || true)
+dpkg-deb -x "${debs[0]}" "$tree/package"
+findings=$(appstreamcli validate-tree --no-net "$tree/package" 2>&1 | grep -E '^ *[EW]: ' || true)
 if [[ -n $findings ]] && ! grep -Evq '^ *W: [^:]+:~: url-homepage-missing$' <<<"$findings"; then
   echo "lintian: accepting appstream-metadata-validation-failed: appstreamcli reports only" \
     "url-homepage-missing (Orbisk publishes no homepage)"
   suppress=(--suppress-tags appstream-metadata-validation-failed)
 fi
 # As root lintian first says it would rather not be; the tags are the same.
-lintian --display-info --pedantic --display-experimental --fail-on error,warning \
+# Its temporary files (some of which it leaves behind) go to the folder
+# removed on exit, not the machine's /tmp.
+mkdir "$tree/tmp"
+TMPDIR=$tree/tmp lintian --display-info --pedantic --display-experimental --fail-on error,warning \
   "${suppress[@]}" "${changes[0]}" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no error, no warning"

@@ -64,3 +64,7 @@ class DisplayKind:
 
     def start(self, session):
         raise NotImplementedError
+
+    def stop(self, session):
+        """Ends what must end before the rest of the session, so that it
+        cleans up after itself (the session's keeper ends the rest)."""

@@ -21,6 +21,7 @@ class HeadlessCompositor(DisplayKind):
     wayland_compositor = True
     session_bus_first = True
     native = False
+    compositor = None
 
     def command(self, session, reporter, size):
         raise NotImplementedError
@@ -35,6 +36,7 @@ class HeadlessCompositor(DisplayKind):
         session.env["WAYLAND_DISPLAY"] = WAYLAND_DISPLAY
         compositor = session.start(self.command(session, reporter, (width, height)),
                                    name="compositor")
+        self.compositor = compositor
         if not poll(30, lambda: os.path.exists(ready) or not compositor.alive()) \
                 or not compositor.alive():
             raise RuntimeError(f"{self.name} did not start: {compositor.error_output(1000)}")
@@ -48,6 +50,13 @@ class HeadlessCompositor(DisplayKind):
         session.env["DISPLAY"] = fields[0]
         if len(fields) > 1:
             session.env["XAUTHORITY"] = fields[1]
+
+    def stop(self, session):
+        # Alone first: ended together with its Xwayland, mutter sees the X
+        # server go and exits without removing the display's lock files
+        # (/tmp/.X<n>-lock), which then hold the display for every user.
+        if self.compositor is not None:
+            self.compositor.stop(10)
 
 
 @register

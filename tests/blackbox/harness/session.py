@@ -173,6 +173,10 @@ class Session:
             except Exception:  # pylint: disable=broad-except
                 pass
             self._x = None
+        try:
+            self.display_kind.stop(self)
+        except Exception:  # pylint: disable=broad-except
+            pass  # the keeper ends it anyway
         self.keeper.end()
         if self.own_workdir and not self.keep:
             shutil.rmtree(self.workdir, ignore_errors=True)
