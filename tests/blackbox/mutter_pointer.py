@@ -15,6 +15,7 @@ import time
 from harness.mutter_remote import remote_desktop
 
 BUTTON_LEFT = 0x110  # BTN_LEFT
+NUDGE, NUDGE_STEPS = 3, 4  # px, at the start of a drag: past GTK's 8 px threshold
 
 
 def main(places, start=None):
@@ -36,6 +37,16 @@ def main(places, start=None):
         for index, (x, y) in enumerate(places):
             if index == 1 and start is None:
                 notify("NotifyPointerButton", "(ib)", BUTTON_LEFT, True)
+                # A few pixels first, and a pause: a frame drawn by a client
+                # of mutter's (mutter 48) starts the move only once the
+                # pointer has passed its threshold, and only then does
+                # mutter follow the pointer. Long first steps would all have
+                # gone by before it does, and the window stay put.
+                nudge = NUDGE if x >= here[0] else -NUDGE
+                for _ in range(NUDGE_STEPS):
+                    motion(nudge, 0)
+                time.sleep(0.3)
+                here = (here[0] + nudge * NUDGE_STEPS, here[1])
             steps = 10 if index or start else 1
             for step in range(1, steps + 1):
                 target = (here[0] + (x - here[0]) * step / steps,

@@ -256,9 +256,8 @@ def test_about_follows_a_main_window_across_the_seam(session, layout, vantrel,
     with Opened(vantrel) as window:
         settled(session.x, window.xid)
         bounds = move(session, window.xid, layout.right[0] - left_of_seam, 400)
-        if bounds[0] + bounds[2] <= layout.right[0] or bounds[0] >= layout.right[0]:
-            pytest.skip(f"{session.desktop.name} keeps the main window on one monitor (at "
-                        f"{bounds[:2]}), and it cannot be dragged across the seam here")
+        assert bounds[0] < layout.right[0] < bounds[0] + bounds[2], \
+            f"the main window did not stay across the seam: {bounds}"
         pointer_to(session, *middle(other))
         about = about_by_f1(window)
         monitor = getattr(layout, side)
