@@ -22,7 +22,8 @@ import re
 import time
 
 from atspi_bus import PROPERTIES, AtSpiBus, BusTimeout, GLib
-from vantrel_ui import About
+from harness import wait_for
+from vantrel_ui import ABOUT_TITLE
 
 DESKTOPS = ["openbox"]
 CTEST_NAME = "atspi_bus"
@@ -368,6 +369,21 @@ class Fuzzer:
                 self.fail(f"row {row + 1} shows {text}, not {expected}")
 
 
+def close_every_about(session):
+    """Closes the About windows open, the newest (topmost) first, with Esc
+    as a user does: an older one waits in its modal loop for the newer."""
+    x = session.x
+    opened = x.find_windows(ABOUT_TITLE)
+    while opened:
+        order = x.stacking()
+        newest = max(opened, key=lambda xid: order.index(xid) if xid in order else -1)
+        x.activate(newest)
+        x.key("Escape", clear_modifiers=True)
+        wait_for(10, lambda: newest not in x.find_windows(ABOUT_TITLE),
+                 f"the newest of {len(opened)} About windows to close with Esc")
+        opened = x.find_windows(ABOUT_TITLE)
+
+
 def test_random_requests(session, vantrel):
     seed = int(os.environ.get("VANTREL_SEED") or random.SystemRandom().randrange(2 ** 32))
     requests = int(os.environ.get("VANTREL_BUS_REQUESTS", "1500"))
@@ -385,11 +401,12 @@ def test_random_requests(session, vantrel):
             fuzzer.check_rows()
     fuzzer.refresh()
     fuzzer.check_rows()
-    # A Press on "?" opens the modal About window, which holds off closing
-    # the main window: the user's way out first, so that the program can be
-    # closed and its exit status read.
-    if window.about_showing():
-        About(window, None).press_ok()
+    # A Press on "?" opens the modal About window, and over the bus also
+    # while one is open (a request is not held off by a modal window as a
+    # click is): one more for each. They hold off closing the main window:
+    # each is closed the user's way first, so that the program can be closed
+    # and its exit status read.
+    close_every_about(session)
     print(f"{fuzzer.sent} requests; the slowest:")
     for seconds, request in fuzzer.slowest:
         print(f"  {seconds * 1000:.1f} ms  {request}")
