@@ -112,19 +112,21 @@ def test_no_caller_is_run_again(tmp_path):
     assert counter.read_text() == "run\n"
 
 
+def lock_holder(path):
+    """The pid an X display lock file (/tmp/.X<n>-lock) names, or None."""
+    try:
+        with open(path) as lock:
+            return int(lock.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 def display_locks_held(pid):
-    """{path: pid} of the X display lock files (/tmp/.X<n>-lock) whose pid
-    is pid or one of its descendants."""
+    """{path: pid} of the X display lock files whose pid is pid or one of
+    its descendants."""
     mine = {pid, *descendants(pid)}
-    held = {}
-    for path in glob.glob("/tmp/.X*-lock"):
-        try:
-            holder = int(open(path).read().strip())
-        except (OSError, ValueError):
-            continue
-        if holder in mine:
-            held[path] = holder
-    return held
+    holders = {path: lock_holder(path) for path in glob.glob("/tmp/.X*-lock")}
+    return {path: holder for path, holder in holders.items() if holder in mine}
 
 
 # The compositors write their Xwayland's lock files themselves. (Each in a
@@ -147,13 +149,7 @@ def test_a_closed_session_leaves_no_display_lock(desktop):
                          timeout=60, check=True)
     held = json.loads(run.stdout.splitlines()[-1])
     assert held, f"the {desktop} session held no display lock"
-    left = {}
-    for path, pid in held.items():
-        try:
-            if int(open(path).read().strip()) == pid:
-                left[path] = pid
-        except (OSError, ValueError):
-            pass
+    left = {path: pid for path, pid in held.items() if lock_holder(path) == pid}
     assert not left, f"closing the {desktop} session left {sorted(left)}"
 
 
