@@ -19,6 +19,16 @@ says (none of it needed):
                             table cases of one name share one entry
     SANITIZER_BUILD = False not in the sanitizer build, which runs the
                             openbox cases only
+    RUN_ALONE = "why"       ctest runs its entries with no other entry beside
+                            them (RUN_SERIAL): for what measures time or CPU
+    RESOURCE_LOCK = [...]   what its entries share with other entries that
+                            name it, so that ctest never runs two at once
+    PROCESSORS = 2          how many of ctest -j's slots an entry takes
+                            (default 1): a session heavier than one display,
+                            one window manager and the program
+
+An entry's COST is its timeout, so that ctest -j starts the longest first.
+Its labels are blackbox and its desktop's name (ctest -L '^kwin$').
 
 A case's entry is blackbox.CASE on openbox and blackbox.DESKTOP.CASE on the
 others, CASE its name without test_, a table case's id after an _
@@ -67,6 +77,9 @@ def pytest_collection_modifyitems(session, config, items):
                 "ctest_name": getattr(module, "CTEST_NAME", None),
                 "case_name": own_name.args[0] if own_name else None,
                 "sanitizer_build": getattr(module, "SANITIZER_BUILD", True),
+                "run_alone": bool(getattr(module, "RUN_ALONE", None)),
+                "resource_lock": list(getattr(module, "RESOURCE_LOCK", [])),
+                "processors": int(getattr(module, "PROCESSORS", 1)),
             }) + "\n")
 
 
@@ -87,8 +100,21 @@ def case_name(case):
     return name
 
 
+def sharing(case):
+    """The ctest properties that say how an entry shares the machine."""
+    properties = [f"PROCESSORS {case['processors']}"]
+    if case["run_alone"]:
+        properties.append("RUN_SERIAL TRUE")
+    if case["resource_lock"]:
+        for lock in case["resource_lock"]:
+            if not re.fullmatch(r"[A-Za-z0-9_.-]+", lock):
+                raise ValueError(f"{case['file']}: a lock's name is a plain word: {lock!r}")
+        properties.append(f'RESOURCE_LOCK "{";".join(case["resource_lock"])}"')
+    return " ".join(properties)
+
+
 def entries(cases, sanitize):
-    """[(ctest name, selection, desktop, timeout)], in the cases' order."""
+    """[(ctest name, selection, desktop, timeout, sharing)], in the cases' order."""
     found, seen = [], {}
     for case in cases:
         for desktop in case["desktops"]:
@@ -109,7 +135,7 @@ def entries(cases, sanitize):
                 continue
             seen[name] = len(found)
             found.append((f"blackbox.{name}", selection, desktop,
-                          timeout_on(case["timeout"], desktop)))
+                          timeout_on(case["timeout"], desktop), sharing(case)))
     return found
 
 
@@ -134,13 +160,14 @@ def collect(pytest, workdir):
 def write(out, pytest, program, artifacts, sanitize):
     cases = collect(pytest, os.path.dirname(out))
     lines = []
-    for name, selection, desktop, timeout in entries(cases, sanitize):
+    for name, selection, desktop, timeout, shares in entries(cases, sanitize):
         command = [pytest, "-p", "no:cacheprovider", "-q", "-rfEs",
                    os.path.join(HERE, selection), "--desktop", desktop, "--program", program,
                    "--artifacts", artifacts, "--case-timeout", str(timeout - 10)]
         lines.append(f"add_test({cmake_quote(name)} {' '.join(map(cmake_quote, command))})")
-        lines.append(f"set_tests_properties({cmake_quote(name)} PROPERTIES LABELS blackbox "
-                     f"TIMEOUT {timeout} SKIP_RETURN_CODE {SKIPPED} ENVIRONMENT "
+        lines.append(f"set_tests_properties({cmake_quote(name)} PROPERTIES "
+                     f'LABELS "blackbox;{desktop}" TIMEOUT {timeout} COST {timeout} {shares} '
+                     f"SKIP_RETURN_CODE {SKIPPED} ENVIRONMENT "
                      f'"PYTHONDONTWRITEBYTECODE=1;VANTREL_ALL_SKIPPED={SKIPPED}")')
     return lines
 

@@ -157,33 +157,42 @@ def case(function, desktops, case_id=None, **facts):
     found = {"file": "test_x.py", "function": function, "id": case_id,
              "nodeid": f"test_x.py::{function}" + (f"[{case_id}]" if case_id else ""),
              "desktops": desktops, "timeout": 90, "ctest_name": None, "case_name": None,
-             "sanitizer_build": True}
+             "sanitizer_build": True, "run_alone": False, "resource_lock": [], "processors": 1}
     found.update(facts)
     return found
 
 
+SHARED = "PROCESSORS 1"  # an entry that shares the machine as any other does
+
+
 @pytest.mark.parametrize("cases, sanitize, expected", [
     ([case("test_a", ["openbox", "kwin"], timeout={"openbox": 60, "default": 90})], False,
-     [("blackbox.a", "test_x.py::test_a", "openbox", 60),
-      ("blackbox.kwin.a", "test_x.py::test_a", "kwin", 90)]),
+     [("blackbox.a", "test_x.py::test_a", "openbox", 60, SHARED),
+      ("blackbox.kwin.a", "test_x.py::test_a", "kwin", 90, SHARED)]),
     # A table case by its id, or by its own name.
     ([case("test_a", ["openbox"], "with_x"), case("test_a", ["openbox"], "plain",
                                                   case_name="a")], False,
-     [("blackbox.a_with_x", "test_x.py::test_a[with_x]", "openbox", 90),
-      ("blackbox.a", "test_x.py::test_a[plain]", "openbox", 90)]),
+     [("blackbox.a_with_x", "test_x.py::test_a[with_x]", "openbox", 90, SHARED),
+      ("blackbox.a", "test_x.py::test_a[plain]", "openbox", 90, SHARED)]),
     # Table cases of one name: one entry for them all.
     ([case("test_a", ["openbox"], "1", case_name="a"),
       case("test_a", ["openbox"], "2", case_name="a")], False,
-     [("blackbox.a", "test_x.py::test_a", "openbox", 90)]),
+     [("blackbox.a", "test_x.py::test_a", "openbox", 90, SHARED)]),
     # One entry for a whole module, on each of its cases' desktops.
     ([case("test_a", ["kwin"], ctest_name="{desktop}.x"),
       case("test_b", ["kwin", "mutter"], ctest_name="{desktop}.x")], False,
-     [("blackbox.kwin.x", "test_x.py", "kwin", 90),
-      ("blackbox.mutter.x", "test_x.py", "mutter", 90)]),
+     [("blackbox.kwin.x", "test_x.py", "kwin", 90, SHARED),
+      ("blackbox.mutter.x", "test_x.py", "mutter", 90, SHARED)]),
     # The sanitizer build: openbox only, and not what a module keeps from it.
     ([case("test_a", ["openbox", "kwin"]),
       case("test_b", ["openbox"], sanitizer_build=False)], True,
-     [("blackbox.a", "test_x.py::test_a", "openbox", 90)]),
-], ids=["desktops", "table_ids", "table_shared", "module", "sanitizer"])
+     [("blackbox.a", "test_x.py::test_a", "openbox", 90, SHARED)]),
+    # How an entry shares the machine: alone, holding a lock, taking slots.
+    ([case("test_a", ["openbox"], run_alone=True, processors=2),
+      case("test_b", ["openbox"], resource_lock=["xorg", "orca"])], False,
+     [("blackbox.a", "test_x.py::test_a", "openbox", 90, "PROCESSORS 2 RUN_SERIAL TRUE"),
+      ("blackbox.b", "test_x.py::test_b", "openbox", 90,
+       'PROCESSORS 1 RESOURCE_LOCK "xorg;orca"')]),
+], ids=["desktops", "table_ids", "table_shared", "module", "sanitizer", "sharing"])
 def test_cases_become_ctest_entries(cases, sanitize, expected):
     assert ctest_cases.entries(cases, sanitize) == expected

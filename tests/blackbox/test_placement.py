@@ -9,6 +9,9 @@ from vantrel_ui import ABOUT_CLIENT_SIZE, OUTER_SIZE
 DESKTOPS = ["openbox", "xfwm4", "mutter", "kwin"]
 CTEST_NAME = "{desktop}.placement_stress"
 TIMEOUT = 400
+# It loads the machine itself (two busy loops) and checks each window's place
+# under that load: entries beside it would add load of their own and slow.
+RUN_ALONE = "it makes the load it measures under"
 # It tests the program against the desktops, not the code the sanitizers watch.
 SANITIZER_BUILD = False
 

@@ -1,6 +1,7 @@
 """The program's window on a desktop: how the window manager sees it, and
 what clicks, keys, closing and the About window do."""
 
+import math
 import os
 import tempfile
 import time
@@ -9,7 +10,7 @@ import pytest
 
 from harness import wait_for
 from harness.processes import Keeper
-from vantrel_ui import ABOUT_TITLE, CHECK_BOX, PUSH_BUTTON, TIME, TITLE
+from vantrel_ui import ABOUT_TITLE, CHECK_BOX, PUSH_BUTTON, TIME, TITLE, seconds_of
 
 DESKTOPS = ["openbox", "xfwm4", "mutter", "kwin", "gnome-wayland", "kde-wayland"]
 # ctest's limit per case: on openbox, and on the others (slower to start).
@@ -149,9 +150,13 @@ def test_screen_reader(session, vantrel):
     launched = time.monotonic()
     window = vantrel(accessible=True)
     window.wait_for_tree()
+    clicked = time.monotonic()
     window.click_run_box(4)
-    time.sleep(2.5)
+    wait_for(5, lambda: window.seconds(4) > 0, "row 4 to count after a click on its run box")
     nodes = session.atspi.placed()
+    # Never more than the seconds since the click was sent, however slowly
+    # the tree was read.
+    since_click = math.ceil(time.monotonic() - clicked)
     for row in range(1, 12):
         assert window.name_box(row, nodes), f"no name box for row {row}"
         # A row's "R" button and run box carry its time as their
@@ -163,8 +168,9 @@ def test_screen_reader(session, vantrel):
         assert "Toggle" in window.run_box(row, nodes).actions, f"row {row}'s box cannot toggle"
     labels = window.times(nodes)
     assert len(labels) == 11, f"not eleven times: {labels}"
-    assert window.run_box(4, nodes).description in (
-        "00:00:01", "00:00:02", "00:00:03"), "row 4 does not count"
+    shown = window.run_box(4, nodes).description
+    assert 1 <= seconds_of(shown) <= since_click, \
+        f"row 4 shows {shown}, {since_click} s after its run box was clicked"
     assert labels.count("00:00:00") == 10, f"other rows count too: {labels}"
     assert window.help_button(nodes), "the help button has no name"
 

@@ -24,6 +24,7 @@ PROGRAM = os.environ["VANTREL_PROGRAM"]
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
 
 from harness import Program, Session, failures, wait_for  # noqa: E402
+from harness.desktops import DESKTOPS  # noqa: E402
 
 
 def group_alive(group):
@@ -183,3 +184,29 @@ def test_install_into_a_prefix(tmp_path):
                  "share/man/man1/vantrel.1"]:
         assert (prefix / path).is_file(), f"the install lacks {path}:\n{output}"
     assert os.access(prefix / "bin/vantrel", os.X_OK)
+
+
+def test_quick_loop_selects_what_it_says():
+    # The README's quick loop, listed instead of run (ctest -N): the unit and
+    # widget tests without a black-box entry, then one desktop's black-box
+    # entries and no other desktop's.
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
+        loop = re.findall(r"^    cd build && (ctest .*)$", readme.read(), re.M)
+    unit = [command for command in loop if "-LE blackbox" in command]
+    desktop = [command for command in loop if re.search(r"-L '\^[a-z0-9-]+\$'", command)]
+    assert unit and desktop, f"the README gives no quick loop: {loop}"
+
+    def listed(command):
+        status, output = run(["bash", "-c", f"cd {BUILD} && {command} -N"], 60)
+        assert status == 0, f"{command} -N failed"
+        names = re.findall(r"^\s*Test +#\d+: (\S+)$", output, re.M)
+        assert names, f"{command} selects nothing"
+        return names
+
+    assert not [entry for entry in listed(unit[0]) if entry.startswith("blackbox.")]
+    chosen = re.search(r"-L '\^([a-z0-9-]+)\$'", desktop[0]).group(1)
+    assert chosen in DESKTOPS, f"{desktop[0]}: no desktop {chosen}"
+    elsewhere = set(DESKTOPS) - {chosen}
+    others = [entry for entry in listed(desktop[0])
+              if not entry.startswith("blackbox.") or entry.split(".")[1] in elsewhere]
+    assert not others, f"{desktop[0]} selects other desktops' entries: {others}"
