@@ -229,15 +229,14 @@ void InstallAtSpiGuard() {
 
 int CharacterAt(QAccessibleInterface* object, int offset) {
   // The character itself (Qt 6.4's bridge answers with the first byte of
-  // its UTF-8), or 0 for none.
+  // its UTF-8), or 0 for none. The one at the offset, not the first of
+  // what a user sees as one there: a letter's combining mark is a
+  // character of its own.
   QAccessibleTextInterface* text = object->textInterface();
   if (text == nullptr || offset < 0) {
     return 0;
   }
-  int start = 0;
-  int end = 0;
-  const QList<uint> at =
-      text->textAtOffset(offset, QAccessible::CharBoundary, &start, &end).toUcs4();
+  const QList<uint> at = text->text(offset, offset + 1).toUcs4();
   return at.isEmpty() ? 0 : static_cast<int>(at.first());
 }
 

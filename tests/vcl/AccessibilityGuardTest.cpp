@@ -80,10 +80,12 @@ int CharacterAnswered(QAccessibleInterface* object, int offset) {
 TEST_F(AccessibilityGuard, EachCharacterOfANameIsAnsweredAsItsCodePoint) {
   // Qt 6.4's bridge answers the first byte of a character's UTF-8; the
   // guard answers the character, from the first to the last, and 0 outside
-  // the name. Emoji and rarer ideographs take two UTF-16 units each.
+  // the name. Emoji and rarer ideographs take two UTF-16 units each; a
+  // combining accent is a character of its own.
   const QString names[] = {
       "Lap 12",
       QString::fromUtf8("\U0001F3C3 Run \U0001F3C3 5k \U00020BB7"),
+      QString::fromUtf8("e\u0301te\u0301 \u91CE"),
   };
   QAccessibleInterface* edit = Face(edit_->Handle());
   for (const QString& name : names) {
