@@ -137,21 +137,10 @@ class Guard final : public QDBusVirtualObject {
             message.createReply(QVariantList{box.x(), box.y(), box.width(), box.height()}));
       }
       case TRequestVerdict::AnswerCharacter: {
-        QAccessibleTextInterface* text = object->textInterface();
-        if (text == nullptr) {
+        if (object->textInterface() == nullptr) {
           return bridge_->handleMessage(message, connection);
         }
-        // The character itself (Qt 6.4's bridge answers with the first byte
-        // of its UTF-8), or 0 for none.
-        int character = 0;
-        if (check.First >= 0) {
-          int start = 0;
-          int end = 0;
-          const QList<uint> at =
-              text->textAtOffset(check.First, QAccessible::CharBoundary, &start, &end).toUcs4();
-          character = at.isEmpty() ? 0 : static_cast<int>(at.first());
-        }
-        return connection.send(message.createReply(character));
+        return connection.send(message.createReply(CharacterAt(object, check.First)));
       }
       case TRequestVerdict::AnswerNoRanges:
         return connection.send(message.createReply(QVariant::fromValue(QList<TextRange>())));
@@ -236,6 +225,19 @@ void InstallAtSpiGuard() {
   if (QAccessible::isActive()) {
     QTimer::singleShot(0, QCoreApplication::instance(), PutInFront);  // in case it is not out yet
   }
+}
+
+int CharacterAt(QAccessibleInterface* object, int offset) {
+  // The character itself (Qt 6.4's bridge answers with the first byte of
+  // its UTF-8), or 0 for none. The one at the offset, not the first of
+  // what a user sees as one there: a letter's combining mark is a
+  // character of its own.
+  QAccessibleTextInterface* text = object->textInterface();
+  if (text == nullptr || offset < 0) {
+    return 0;
+  }
+  const QList<uint> at = text->text(offset, offset + 1).toUcs4();
+  return at.isEmpty() ? 0 : static_cast<int>(at.first());
 }
 
 QRect RangeExtents(QAccessibleInterface* object, int first, int last, unsigned coordType) {

@@ -19,6 +19,11 @@ namespace vcl {
 // whenever accessibility is turned on later; safe to call again.
 void InstallAtSpiGuard();
 
+// The character at offset of object's text, as the guard answers
+// GetCharacterAtOffset: its code point, or 0 for none (offset -1, as the
+// request check leaves an offset outside the text, or no text).
+int CharacterAt(QAccessibleInterface* object, int offset);
+
 // The box around the characters first to last of object's text, as the
 // bridge answers a range's extents: in screen coordinates (coordType 0),
 // or relative to the object's window (1) or parent (2); x and y -1 and no

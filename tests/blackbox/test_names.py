@@ -24,6 +24,7 @@ def test_names_read_back_by_character(session, vantrel):
     assert (runner["count"], runner["caret"]) == (11, 11)
     assert runner["characters"] == list(RUNNER)
     assert runner["at_offset"] == [[c, i, i + 1] for i, c in enumerate(RUNNER)]
+    assert runner["character_at"] == [0, *map(ord, RUNNER), 0], "GetCharacterAtOffset"
     assert runner["caret_set"] == 5
     assert runner["selection"] == [1, 3] and runner["selected"] == "un"
 

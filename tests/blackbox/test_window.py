@@ -206,3 +206,38 @@ def test_keyboard(session, vantrel):
     wait_for(5, lambda: window.seconds(1) > 0, "Tab, Tab, Space to start row 1")
     status = window.close()
     assert status == 0, f"exit status {status}"
+
+
+def x_shared_memory(pid):
+    """The shared mappings of the process that hold X shared-memory images:
+    a segment the X server made and passed (memfd:xorg) or a System V one
+    (/SYSV...), and whether the process's own binary was found among all
+    its mappings (the maps are the program's own, not a wrapper's)."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+        lines = maps.read().splitlines()
+    images = []
+    for line in lines:
+        fields = line.split(maxsplit=5)
+        path = fields[5] if len(fields) == 6 else ""
+        if fields[1].endswith("s") and path.startswith(("/memfd:xorg", "/SYSV")):
+            images.append(line)
+    binary = os.path.realpath(f"/proc/{pid}/exe")
+    return images, any(line.endswith(binary) for line in lines)
+
+
+@OPENBOX_ONLY
+@pytest.mark.ctest_name("x_shared_memory")
+@pytest.mark.parametrize("chosen", [None, "1"], ids=["by_default", "chosen_by_the_user"])
+def test_x_shared_memory(vantrel, chosen):
+    # The windows are small enough that their pixels cost less through the
+    # X socket than as shared-memory images, whose every completion event
+    # wakes the program: the program turns the images off. A user's own
+    # QT_XCB_NO_MITSHM is left as it is, and Qt, which reads it, keeps them
+    # off as well.
+    if chosen is None:
+        window = vantrel(unset=["QT_XCB_NO_MITSHM"])
+    else:
+        window = vantrel(env={"QT_XCB_NO_MITSHM": chosen})
+    images, own = x_shared_memory(window.program.pid)
+    assert own, "the maps read are not the program's"
+    assert images == [], "X shared-memory images after the window showed:\n" + "\n".join(images)

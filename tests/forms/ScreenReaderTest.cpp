@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <utility>
+#include <vector>
 
 #include "forms/MainFormFixture.h"
 #include "support/CaseNames.h"
@@ -407,6 +408,32 @@ TEST_F(ScreenReaderTest, RequestsOutsideANameAnswerNothing) {
   EXPECT_FALSE(face->characterRect(11).isEmpty());
   EXPECT_EQ(face->text(11, 11), "");
   EXPECT_EQ(face->text(4, -1), name.mid(4));
+}
+
+// A reader asks for the offset at a point (where the mouse is, for a
+// magnifier or a reader that follows it): at each character's own place
+// it is that character's offset, counted in characters, before an emoji
+// and after it.
+TEST_F(ScreenReaderTest, APointOnACharacterIsThatCharactersOffset) {
+  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
+  QAccessibleTextInterface* face = Face(edit)->textInterface();
+  ASSERT_NE(face, nullptr);
+  const QString names[] = {"Run 5k", QString::fromUtf8("Run \U0001F3C3 5k"),
+                           QString::fromUtf8("\U0001F3C3\U00020BB7 x")};
+  for (const QString& name : names) {
+    edit->setText(name);
+    std::vector<int> expected;
+    std::vector<int> answered;
+    for (int offset = 0; offset < face->characterCount(); ++offset) {
+      const QRect place = face->characterRect(offset);
+      expected.push_back(offset);
+      answered.push_back(face->offsetAtPoint(place.center()));
+    }
+    EXPECT_EQ(answered, expected) << name.toStdString()
+                                  << ": the offset at each character's centre";
+  }
+  EXPECT_EQ(face->offsetAtPoint(edit->mapToGlobal(QPoint(-1, edit->height() / 2))), -1)
+      << "left of the box";
 }
 
 }  // namespace

@@ -127,6 +127,14 @@ TEST_P(FrameSequence, SettlesAsDesigned) {
 INSTANTIATE_TEST_SUITE_P(
     FrameSettling, FrameSequence,
     ::testing::Values(
+        // Taken for a window still off screen, the move counted for nothing,
+        // and About opened on the monitor the main window had left.
+        SequenceCase{
+            "a frame read after the first expose leaves the window on screen",
+            kMain,
+            {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
+             Expose(1, 20, 1, 1, "-"), Frame(4, 24, 4, 4, "centre 275x126 (267x98 inside)"),
+             Geometry(704, 524, 267, 98, "user's 700,500 275x126 (267x98 inside)")}},
         SequenceCase{
             "openbox reads a passing frame before its own: the latest centres About",
             kAbout,

@@ -149,7 +149,8 @@ class AtSpi:
         """The object's text read back as a screen reader reads it, after
         setting it to text (unless None): a dict with "set", "count",
         "caret" and "text"; by character also "characters", "at_offset",
-        "caret_set" (the caret put at the middle) and "selection" and
+        "character_at" (GetCharacterAtOffset from offset -1 to one past the
+        end), "caret_set" (the caret put at the middle) and "selection" and
         "selected" (characters 1 to 3 selected)."""
         return self.ask(seconds, op="read_text", app=self.app, window=window, role=role,
                         name=name, text=text, by_character=by_character)

@@ -16,7 +16,8 @@ a line on REQUESTS, one reply a line on REPLIES, each with the request's "id":
                                 sets the text (unless null), then reads it
                                 back as a screen reader does: its count,
                                 the caret, the whole text and, by character,
-                                each character, the caret and a selection set
+                                each character (as text and as a code point),
+                                the caret and a selection set
   {"op": "apps"}                the names of the applications on the bus
   {"op": "enable"}              turns accessibility on for the session, as
                                 a screen reader starting does (programs not
@@ -150,6 +151,9 @@ def read_text(request):
         answer["characters"] = [text.getText(i, i + 1) for i in range(text.characterCount)]
         answer["at_offset"] = [list(text.getTextAtOffset(i, pyatspi.TEXT_BOUNDARY_CHAR))
                                for i in range(text.characterCount)]
+        # From one before the text to one past its end.
+        answer["character_at"] = [text.getCharacterAtOffset(i)
+                                  for i in range(-1, text.characterCount + 1)]
         text.setCaretOffset(text.characterCount // 2)
         answer["caret_set"] = text.caretOffset
         text.setSelection(0, 1, 3)
