@@ -1,4 +1,4 @@
-#include "vcl/FrameSettling.h"
+#include "vcl/windowing/FrameSettling.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "vcl/Accessibility.h"
+#include "vcl/accessible/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-#include "vcl/AccessibleLineEdit.h"
-#include "vcl/AccessibleScrollArea.h"
-#include "vcl/AtSpiGuard.h"
-#include "vcl/FormWindow.h"
+#include "vcl/accessible/AccessibleLineEdit.h"
+#include "vcl/accessible/AccessibleScrollArea.h"
+#include "vcl/accessible/AtSpiGuard.h"
+#include "vcl/windowing/FormWindow.h"
 
 namespace vcl {
 

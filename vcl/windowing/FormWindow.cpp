@@ -1,11 +1,11 @@
-#include "vcl/FormWindow.h"
+#include "vcl/windowing/FormWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
-#include "vcl/X11.h"
+#include "vcl/windowing/X11.h"
 
 namespace vcl {
 

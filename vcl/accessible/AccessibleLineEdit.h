@@ -18,7 +18,7 @@
 #include <optional>
 #include <utility>
 
-#include "vcl/CodePoints.h"
+#include "vcl/accessible/CodePoints.h"
 
 class QLineEdit;
 

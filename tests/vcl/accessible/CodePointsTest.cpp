@@ -1,4 +1,4 @@
-#include "vcl/CodePoints.h"
+#include "vcl/accessible/CodePoints.h"
 
 #include <gtest/gtest.h>
 

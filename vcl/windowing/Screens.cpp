@@ -1,4 +1,4 @@
-#include "vcl/Screens.h"
+#include "vcl/windowing/Screens.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/X11.h"
+#include "vcl/windowing/X11.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/TextSegments.h"
+#include "vcl/accessible/TextSegments.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>

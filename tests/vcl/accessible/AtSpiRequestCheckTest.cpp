@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "vcl/AtSpiRequestCheck.h"
+#include "vcl/accessible/AtSpiRequestCheck.h"
 
 namespace {
 

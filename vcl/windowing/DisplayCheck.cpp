@@ -1,4 +1,4 @@
-#include "vcl/DisplayCheck.h"
+#include "vcl/windowing/DisplayCheck.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "vcl/Exception.h"
-#include "vcl/X11.h"
+#include "vcl/windowing/X11.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/Placement.h"
+#include "vcl/windowing/Placement.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "vcl/Placement.h"
+#include "vcl/windowing/Placement.h"
 
 class QWidget;
 

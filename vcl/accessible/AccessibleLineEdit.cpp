@@ -1,4 +1,4 @@
-#include "vcl/AccessibleLineEdit.h"
+#include "vcl/accessible/AccessibleLineEdit.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
-#include "vcl/TextSegments.h"
+#include "vcl/accessible/TextSegments.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/X11.h"
+#include "vcl/windowing/X11.h"
 
 #include <xcb/xcb.h>
 

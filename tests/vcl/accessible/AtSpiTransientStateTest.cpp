@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/AtSpiTransientState.h"
+#include "vcl/accessible/AtSpiTransientState.h"
 
 namespace {
 

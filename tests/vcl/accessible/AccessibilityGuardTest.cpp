@@ -8,9 +8,9 @@
 #include <climits>
 #include <memory>
 
-#include "vcl/AtSpiGuard.h"
 #include "vcl/Form.h"
 #include "vcl/StandardControls.h"
+#include "vcl/accessible/AtSpiGuard.h"
 
 namespace {
 

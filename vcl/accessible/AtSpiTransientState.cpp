@@ -1,4 +1,4 @@
-#include "vcl/AtSpiTransientState.h"
+#include "vcl/accessible/AtSpiTransientState.h"
 
 namespace vcl {
 

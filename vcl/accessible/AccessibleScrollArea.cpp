@@ -1,4 +1,4 @@
-#include "vcl/AccessibleScrollArea.h"
+#include "vcl/accessible/AccessibleScrollArea.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

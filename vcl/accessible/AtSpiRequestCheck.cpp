@@ -1,4 +1,4 @@
-#include "vcl/AtSpiRequestCheck.h"
+#include "vcl/accessible/AtSpiRequestCheck.h"
 
 #include <algorithm>
 #include <iterator>

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "vcl/Placement.h"
+#include "vcl/windowing/Placement.h"
 
 class QScreen;
 

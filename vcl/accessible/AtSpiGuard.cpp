@@ -1,4 +1,4 @@
-#include "vcl/AtSpiGuard.h"
+#include "vcl/accessible/AtSpiGuard.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -12,9 +12,9 @@
 #include <QRect>
 #include <QTimer>
 
-#include "vcl/AccessibleButton.h"
-#include "vcl/AtSpiRequestCheck.h"
-#include "vcl/AtSpiTransientState.h"
+#include "vcl/accessible/AccessibleButton.h"
+#include "vcl/accessible/AtSpiRequestCheck.h"
+#include "vcl/accessible/AtSpiTransientState.h"
 
 namespace vcl {
 

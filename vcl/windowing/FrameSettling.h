@@ -30,7 +30,7 @@
 
 #include <optional>
 
-#include "vcl/Placement.h"
+#include "vcl/windowing/Placement.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/InputMethodPlace.h"
+#include "vcl/windowing/InputMethodPlace.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

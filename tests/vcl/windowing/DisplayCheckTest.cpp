@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/DisplayCheck.h"
 #include "vcl/Exception.h"
+#include "vcl/windowing/DisplayCheck.h"
 
 namespace {
 

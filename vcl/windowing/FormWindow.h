@@ -12,8 +12,8 @@
 // and at each expose. Notices and exposes reach the form once Qt has
 // handled them.
 
-#include "vcl/FrameSettling.h"
-#include "vcl/Placement.h"
+#include "vcl/windowing/FrameSettling.h"
+#include "vcl/windowing/Placement.h"
 
 class QWidget;
 

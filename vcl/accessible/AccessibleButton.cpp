@@ -1,4 +1,4 @@
-#include "vcl/AccessibleButton.h"
+#include "vcl/accessible/AccessibleButton.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
