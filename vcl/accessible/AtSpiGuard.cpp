@@ -124,6 +124,11 @@ class Guard final : public QDBusVirtualObject {
       case TRequestVerdict::Forward:
         return bridge_->handleMessage(message, connection);
       case TRequestVerdict::ForwardChanged: {
+        // A copy of a QDBusMessage shares its data with the original (there
+        // is no detach), so this changes the arguments of `message` too:
+        // nothing here reads them again. The copy keeps the sender and
+        // serial the bridge's reply goes back by; a new call would not have
+        // them.
         QDBusMessage changed = message;
         changed.setArguments(check.Arguments);
         return bridge_->handleMessage(changed, connection);
