@@ -54,6 +54,16 @@ Step Geometry(int left, int top, int width, int height, std::string expected) {
   return Step{Step::Kind::Geometry, {}, {left, top, width, height}, std::move(expected)};
 }
 
+// The window shown, framed by openbox's 1 px border and 20 px title bar
+// (with what the form does then) and exposed: on screen, where the user can
+// take it; then the rest.
+std::vector<Step> OnScreenThen(std::string framed, std::vector<Step> rest) {
+  std::vector<Step> steps{ShownOrHidden(), Frame(1, 20, 1, 1, std::move(framed)),
+                          Expose(1, 20, 1, 1, "-")};
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  return steps;
+}
+
 struct SequenceCase {
   const char* why;
   Design design;
@@ -170,30 +180,26 @@ INSTANTIATE_TEST_SUITE_P(
             kMain,
             {ShownOrHidden(), Geometry(0, 0, 1, 1, "-"),
              Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"), Expose(1, 20, 1, 1, "-")}},
-        SequenceCase{"the user drags and resizes the window once it is on screen",
-                     kMain,
-                     {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
-                      Expose(1, 20, 1, 1, "-"),
-                      Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
-                      Geometry(601, 421, 300, 150, "user's 600,401 302x171 (300x150 inside)")}},
         SequenceCase{
-            "shown again, the window is not the user's until exposed again",
-            kMain,
-            {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
-             Expose(1, 20, 1, 1, "-"), ShownOrHidden(), ShownOrHidden(), Frame(1, 20, 1, 1, "-"),
-             Geometry(601, 421, 273, 105, "-"), Expose(1, 20, 1, 1, "-"),
-             Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)")}},
-        SequenceCase{"a new theme's frame later keeps the outer size where the user put it",
-                     kPlaced,
-                     {ShownOrHidden(), Frame(1, 20, 1, 1, "apply 496,188 275x126 (273x105 inside)"),
-                      Expose(1, 20, 1, 1, "-"),
-                      Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
-                      Frame(4, 24, 4, 4, "apply 600,401 275x126 (267x98 inside)")}},
+            "the user drags and resizes the window once it is on screen", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                          Geometry(601, 421, 300, 150,
+                                   "user's 600,401 302x171 (300x150 inside)")})},
+        SequenceCase{"shown again, the window is not the user's until exposed again", kMain,
+                     OnScreenThen("centre 275x126 (273x105 inside)",
+                                  {ShownOrHidden(), ShownOrHidden(), Frame(1, 20, 1, 1, "-"),
+                                   Geometry(601, 421, 273, 105, "-"), Expose(1, 20, 1, 1, "-"),
+                                   Geometry(601, 421, 273, 105,
+                                            "user's 600,401 275x126 (273x105 inside)")})},
         SequenceCase{
-            "a new theme's frame later keeps About's inner size, centred again",
-            kAbout,
-            {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"),
-             Expose(1, 20, 1, 1, "-"), Frame(4, 24, 4, 4, "centre 265x115 (257x87 inside)")}}),
+            "a new theme's frame later keeps the outer size where the user put it", kPlaced,
+            OnScreenThen("apply 496,188 275x126 (273x105 inside)",
+                         {Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                          Frame(4, 24, 4, 4, "apply 600,401 275x126 (267x98 inside)")})},
+        SequenceCase{"a new theme's frame later keeps About's inner size, centred again", kAbout,
+                     OnScreenThen("centre 259x108 (257x87 inside)",
+                                  {Frame(4, 24, 4, 4, "centre 265x115 (257x87 inside)")})}),
     testing_support::NamedByWhy());
 
 }  // namespace
