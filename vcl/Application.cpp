@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "vcl/CaretBlink.h"
-#include "vcl/DisplayCheck.h"
+#include "vcl/windowing/DisplayCheck.h"
 
 namespace vcl {
 

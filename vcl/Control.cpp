@@ -3,12 +3,12 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "vcl/Accessibility.h"
-#include "vcl/AccessibleButton.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Exception.h"
 #include "vcl/FontMapping.h"
 #include "vcl/Form.h"
+#include "vcl/accessible/Accessibility.h"
+#include "vcl/accessible/AccessibleButton.h"
 
 namespace vcl {
 

@@ -8,11 +8,11 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "vcl/Accessibility.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/FontMapping.h"
-#include "vcl/InputMethodPlace.h"
-#include "vcl/Screens.h"
+#include "vcl/accessible/Accessibility.h"
+#include "vcl/windowing/InputMethodPlace.h"
+#include "vcl/windowing/Screens.h"
 
 namespace vcl {
 

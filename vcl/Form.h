@@ -24,9 +24,9 @@
 #include <string_view>
 
 #include "vcl/Control.h"
-#include "vcl/FormWindow.h"
-#include "vcl/FrameSettling.h"
 #include "vcl/StandardControls.h"
+#include "vcl/windowing/FormWindow.h"
+#include "vcl/windowing/FrameSettling.h"
 
 class QEventLoop;
 class QPoint;

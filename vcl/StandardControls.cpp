@@ -11,11 +11,11 @@
 #include <QValidator>
 #include <QtMath>
 
-#include "vcl/Accessibility.h"
-#include "vcl/AccessibleButton.h"
-#include "vcl/CodePoints.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
+#include "vcl/accessible/Accessibility.h"
+#include "vcl/accessible/AccessibleButton.h"
+#include "vcl/accessible/CodePoints.h"
 
 namespace vcl {
 

@@ -23,6 +23,25 @@ QAccessibleInterface* Face(QWidget* widget) {
   return QAccessible::queryAccessibleInterface(widget);
 }
 
+// An edit box as a reader reaches it: through its text and editing
+// interfaces.
+struct ReadersView {
+  QLineEdit* edit = nullptr;
+  QAccessibleTextInterface* text = nullptr;
+  QAccessibleEditableTextInterface* editable = nullptr;
+};
+
+// Gives `box` the text `name` and the view a reader has of it; fails when Qt
+// offers no text or editing interface for it.
+void ReachWithName(vcl::TEdit* box, const QString& name, ReadersView* view) {
+  view->edit = static_cast<QLineEdit*>(box->Handle());
+  view->text = Face(view->edit)->textInterface();
+  view->editable = Face(view->edit)->editableTextInterface();
+  ASSERT_NE(view->text, nullptr);
+  ASSERT_NE(view->editable, nullptr);
+  view->edit->setText(name);
+}
+
 QString Said(vcl::TControl* control, QAccessible::Text what) {
   QAccessibleInterface* face = Face(control->Handle());
   return face != nullptr ? face->text(what) : QString("(none)");
@@ -287,16 +306,13 @@ TEST_F(ScreenReaderTest, WordsCharactersAndTheCaretAreTheOnesTheUserSees) {
 // A name with characters beyond the Basic Multilingual Plane, which take two
 // UTF-16 units each: a reader counts, reads and edits it by character.
 TEST_F(ScreenReaderTest, ANameIsCountedReadAndEditedByCharacter) {
-  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
-  QAccessibleTextInterface* face = Face(edit)->textInterface();
-  QAccessibleEditableTextInterface* editable = Face(edit)->editableTextInterface();
-  ASSERT_NE(face, nullptr);
-  ASSERT_NE(editable, nullptr);
   const QString runner = QString::fromUtf8("\U0001F3C3");
   const QString rare = QString::fromUtf8("\U00020BB7");
   const QStringList characters = {"R", "u", "n", " ", runner, " ", "5", "k", " ", rare, "\u91CE"};
   const QString name = characters.join("");
-  edit->setText(name);
+  ReadersView view;
+  ASSERT_NO_FATAL_FAILURE(ReachWithName(Row(0).NameEdit, name, &view));
+  const auto [edit, face, editable] = view;
 
   EXPECT_EQ(face->characterCount(), 11);
   EXPECT_EQ(face->cursorPosition(), 11);
@@ -350,13 +366,10 @@ TEST_F(ScreenReaderTest, ANameIsCountedReadAndEditedByCharacter) {
 // Requests outside the text, as a fuzzer or a reader with a stale count sends
 // them: each answers nothing and changes nothing.
 TEST_F(ScreenReaderTest, RequestsOutsideANameAnswerNothing) {
-  auto* edit = static_cast<QLineEdit*>(Row(0).NameEdit->Handle());
-  QAccessibleTextInterface* face = Face(edit)->textInterface();
-  QAccessibleEditableTextInterface* editable = Face(edit)->editableTextInterface();
-  ASSERT_NE(face, nullptr);
-  ASSERT_NE(editable, nullptr);
   const QString name = QString::fromUtf8("Run \U0001F3C3 5k \U00020BB7\u91CE");
-  edit->setText(name);
+  ReadersView view;
+  ASSERT_NO_FATAL_FAILURE(ReachWithName(Row(0).NameEdit, name, &view));
+  const auto [edit, face, editable] = view;
   edit->setCursorPosition(2);
   // (-1 as the end of a range is the end of the text, as AT-SPI has it.)
   const int outside[] = {-1, -3, 12, 13, INT32_MIN, INT32_MIN + 1, INT32_MAX, INT32_MAX - 1};

@@ -1,0 +1,213 @@
+#include "vcl/windowing/FrameSettling.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/CaseNames.h"
+
+namespace {
+
+using vcl::FrameSettling;
+using vcl::Margins;
+using vcl::Rect;
+using vcl::Reframed;
+
+// The forms the sequences were seen with, as designed.
+struct Design {
+  Rect bounds;
+  bool byClientSize;  // sized by ClientWidth and ClientHeight, not by outer size
+  bool centred;
+};
+// The main window: 275 x 126 outside, centred.
+constexpr Design kMain{{496, 188, 275, 126}, false, true};
+// The About window: 257 x 87 inside, centred.
+constexpr Design kAbout{{784, 182, 257, 87}, true, true};
+// A form that stays where it was designed.
+constexpr Design kPlaced{{496, 188, 275, 126}, false, false};
+
+// One thing the window system reports, in order, and what the form does
+// then: "-" for nothing; "centre WxH" or "apply L,T WxH" for new outer
+// bounds; "user's L,T WxH" for bounds taken as the user's; each with the
+// inner size that leaves.
+struct Step {
+  enum class Kind { ShownOrHidden, Frame, Expose, Geometry } kind;
+  Margins frame;  // a frame as Qt reads it, with a frame or an expose
+  Rect inner;     // the inner area Qt reports after a move or resize
+  std::string expected;
+};
+
+Step ShownOrHidden() {
+  return Step{Step::Kind::ShownOrHidden, {}, {}, "-"};
+}
+Step Frame(int left, int top, int right, int bottom, std::string expected) {
+  return Step{Step::Kind::Frame, {left, top, right, bottom}, {}, std::move(expected)};
+}
+Step Expose(int left, int top, int right, int bottom, std::string expected) {
+  return Step{Step::Kind::Expose, {left, top, right, bottom}, {}, std::move(expected)};
+}
+Step Geometry(int left, int top, int width, int height, std::string expected) {
+  return Step{Step::Kind::Geometry, {}, {left, top, width, height}, std::move(expected)};
+}
+
+// The window shown, framed by openbox's 1 px border and 20 px title bar
+// (with what the form does then) and exposed: on screen, where the user can
+// take it; then the rest.
+std::vector<Step> OnScreenThen(std::string framed, std::vector<Step> rest) {
+  std::vector<Step> steps{ShownOrHidden(), Frame(1, 20, 1, 1, std::move(framed)),
+                          Expose(1, 20, 1, 1, "-")};
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  return steps;
+}
+
+struct SequenceCase {
+  const char* why;
+  Design design;
+  std::vector<Step> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const SequenceCase& c) {
+  return out << c.why;
+}
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Plays the form's part: it keeps the outer bounds the settling gives it
+// (a centred form's place is Placement's, so it is left as it stands).
+class FrameSequence : public ::testing::TestWithParam<SequenceCase> {
+ protected:
+  std::string Play(const Step& step) {
+    const bool centred = GetParam().design.centred;
+    switch (step.kind) {
+      case Step::Kind::ShownOrHidden:
+        settling_.LeftScreen();
+        return "-";
+      case Step::Kind::Frame:
+        return Apply(settling_.FrameRead(step.frame, bounds_, centred));
+      case Step::Kind::Expose:
+        return Apply(settling_.Exposed(step.frame, bounds_, centred));
+      case Step::Kind::Geometry:
+        if (const auto outer = settling_.GeometryReported(step.inner)) {
+          bounds_ = *outer;
+          return "user's " + Place() + " " + Sizes();
+        }
+        return "-";
+    }
+    return "?";
+  }
+
+  std::string Apply(const std::optional<Reframed>& reframed) {
+    if (!reframed) {
+      return "-";
+    }
+    bounds_ = reframed->bounds;
+    return reframed->centre ? "centre " + Sizes() : "apply " + Place() + " " + Sizes();
+  }
+
+  std::string Place() const {
+    return std::to_string(bounds_.left) + "," + std::to_string(bounds_.top);
+  }
+  std::string Sizes() const {
+    return Size(bounds_.width, bounds_.height) + " (" +
+           Size(settling_.ClientWidth(bounds_.width), settling_.ClientHeight(bounds_.height)) +
+           " inside)";
+  }
+
+  FrameSettling settling_;
+  Rect bounds_;
+};
+
+TEST_P(FrameSequence, SettlesAsDesigned) {
+  const SequenceCase& c = GetParam();
+  bounds_ = c.design.bounds;
+  // Before any frame the inner size is the outer one.
+  settling_.KeepClientWidth(c.design.byClientSize);
+  settling_.KeepClientHeight(c.design.byClientSize);
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    EXPECT_EQ(Play(c.steps[i]), c.steps[i].expected) << "step " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameSettling, FrameSequence,
+    ::testing::Values(
+        // Taken for a window still off screen, the move counted for nothing,
+        // and About opened on the monitor the main window had left.
+        SequenceCase{
+            "a frame read after the first expose leaves the window on screen",
+            kMain,
+            {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
+             Expose(1, 20, 1, 1, "-"), Frame(4, 24, 4, 4, "centre 275x126 (267x98 inside)"),
+             Geometry(704, 524, 267, 98, "user's 700,500 275x126 (267x98 inside)")}},
+        SequenceCase{
+            "openbox reads a passing frame before its own: the latest centres About",
+            kAbout,
+            {ShownOrHidden(), Frame(0, 0, 0, 0, "-"),
+             Frame(0, 0, 2, 21, "centre 259x108 (257x87 inside)"),
+             Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{
+            "openbox reads a passing frame before its own: the main window keeps "
+            "its outer size",
+            kMain,
+            {ShownOrHidden(), Frame(0, 0, 2, 21, "centre 275x126 (273x105 inside)"),
+             Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"), Expose(1, 20, 1, 1, "-")}},
+        // Read from a 1 x 1 frame window around About's inner area at 1,20.
+        SequenceCase{
+            "a negative frame while the window is framed is no report",
+            kAbout,
+            {ShownOrHidden(), Frame(1, 20, -257, -106, "-"),
+             Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{"an empty frame while the window is framed again is no report",
+                     kAbout,
+                     {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"),
+                      Expose(1, 20, 1, 1, "-"), ShownOrHidden(), ShownOrHidden(),
+                      Frame(0, 0, 0, 0, "-"), Frame(1, 20, 1, 1, "-"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{"Weston reports no frame: the window stays as shown and is the user's",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(300, 200, 275, 126, "user's 300,200 275x126 (275x126 inside)")}},
+        SequenceCase{"a frame reported only after the first expose still centres the window",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Frame(0, 37, 0, 0, "centre 275x126 (275x89 inside)")}},
+        // The answer carries the inner size the window had before the frame
+        // came out of it; taken for the user's, the window stayed 37 px taller.
+        SequenceCase{"mutter answers an older resize before the first expose",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 37, 0, 0, "centre 275x126 (275x89 inside)"),
+                      Geometry(496, 225, 275, 126, "-"), Expose(0, 37, 0, 0, "-"),
+                      Geometry(496, 225, 275, 89, "user's 496,188 275x126 (275x89 inside)")}},
+        SequenceCase{
+            "a placeholder size while the window is framed is not the user's",
+            kMain,
+            {ShownOrHidden(), Geometry(0, 0, 1, 1, "-"),
+             Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{
+            "the user drags and resizes the window once it is on screen", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                          Geometry(601, 421, 300, 150,
+                                   "user's 600,401 302x171 (300x150 inside)")})},
+        SequenceCase{"shown again, the window is not the user's until exposed again", kMain,
+                     OnScreenThen("centre 275x126 (273x105 inside)",
+                                  {ShownOrHidden(), ShownOrHidden(), Frame(1, 20, 1, 1, "-"),
+                                   Geometry(601, 421, 273, 105, "-"), Expose(1, 20, 1, 1, "-"),
+                                   Geometry(601, 421, 273, 105,
+                                            "user's 600,401 275x126 (273x105 inside)")})},
+        SequenceCase{
+            "a new theme's frame later keeps the outer size where the user put it", kPlaced,
+            OnScreenThen("apply 496,188 275x126 (273x105 inside)",
+                         {Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                          Frame(4, 24, 4, 4, "apply 600,401 275x126 (267x98 inside)")})},
+        SequenceCase{"a new theme's frame later keeps About's inner size, centred again", kAbout,
+                     OnScreenThen("centre 259x108 (257x87 inside)",
+                                  {Frame(4, 24, 4, 4, "centre 265x115 (257x87 inside)")})}),
+    testing_support::NamedByWhy());
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "vcl/windowing/DisplayCheck.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "vcl/Exception.h"
+#include "vcl/windowing/X11.h"
+
+namespace vcl {
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  while (start <= text.size()) {
+    const auto end = std::min(text.find(separator, start), text.size());
+    if (end > start) {
+      parts.push_back(text.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string CannotOpenX(const DisplayFacts& facts) {
+  return facts.xDisplay.empty() ? "cannot open display: DISPLAY is not set"
+                                : "cannot open display '" + facts.xDisplay + "'";
+}
+
+std::string NotInstalled(const std::string& platform) {
+  std::string message = "the Qt platform plugin '" + platform + "' is not installed";
+  if (platform.rfind("wayland", 0) == 0) {
+    message += " (Debian package qt6-wayland)";
+  }
+  return message;
+}
+
+// Why one entry of QT_QPA_PLATFORM ("name" or "name:arguments") cannot be
+// opened; empty when it can.
+std::string WhyNot(const DisplayFacts& facts, const std::string& entry) {
+  const std::string name = Lower(entry.substr(0, entry.find(':')));
+  if (facts.plugins.count(name) == 0) {
+    return NotInstalled(name);
+  }
+  if (name == "xcb" && !facts.xAnswers) {
+    return CannotOpenX(facts);
+  }
+  if (name.rfind("wayland", 0) == 0 && !facts.waylandAnswers) {
+    return "cannot open the Wayland display '" + facts.waylandDisplay + "'";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ChoosePlatform(const DisplayFacts& facts) {
+  if (!facts.forced.empty()) {
+    const std::vector<std::string> entries = Split(facts.forced, ';');
+    std::string reasons;
+    for (const std::string& entry : entries) {
+      const std::string reason = WhyNot(facts, entry);
+      if (reason.empty()) {
+        return entry;
+      }
+      reasons += (reasons.empty() ? "" : "; ") + reason;
+    }
+    if (entries.size() == 1) {
+      throw EDisplayError(reasons);
+    }
+    throw EDisplayError("no platform in QT_QPA_PLATFORM='" + facts.forced +
+                        "' can be opened: " + reasons);
+  }
+  const bool xcb = facts.plugins.count("xcb") != 0;
+  const bool wayland = facts.plugins.count("wayland") != 0;
+  if (facts.xAnswers && xcb) {
+    return "xcb";
+  }
+  if (facts.waylandAnswers && wayland) {
+    return "wayland";
+  }
+  if (facts.xAnswers) {
+    throw EDisplayError(NotInstalled("xcb"));
+  }
+  if (facts.waylandAnswers) {
+    throw EDisplayError("a Wayland display is there, but " + NotInstalled("wayland"));
+  }
+  throw EDisplayError(CannotOpenX(facts) + ", and no Wayland display answers on '" +
+                      facts.waylandDisplay + "'");
+}
+
+std::set<std::string> InstalledPlatformPlugins() {
+  // The folders Qt looks in for platform plugins.
+  QStringList folders;
+  if (const std::string own = Environment("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.empty()) {
+    folders << QString::fromStdString(own);
+  }
+  for (const std::string& path : Split(Environment("QT_PLUGIN_PATH"), ':')) {
+    folders << QString::fromStdString(path) + "/platforms";
+  }
+  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+  std::set<std::string> keys;
+  for (const QString& folder : folders) {
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({"*.so"}, QDir::Files)) {
+      const QJsonObject data = QPluginLoader(dir.filePath(file)).metaData();
+      if (!data.value("IID").toString().contains("QPlatformIntegrationFactoryInterface")) {
+        continue;
+      }
+      for (const auto& key : data.value("MetaData").toObject().value("Keys").toArray()) {
+        keys.insert(Lower(key.toString().toStdString()));
+      }
+    }
+  }
+  return keys;
+}
+
+bool WaylandDisplayAnswers(const std::string& display) {
+  // Where libwayland's clients connect: an absolute path as it is, a name in
+  // the runtime folder.
+  std::string path = display;
+  if (path.empty()) {
+    return false;
+  }
+  if (path.front() != '/') {
+    const std::string runtime = Environment("XDG_RUNTIME_DIR");
+    if (runtime.empty()) {
+      return false;
+    }
+    path = runtime + "/" + path;
+  }
+  sockaddr_un address{};
+  if (path.size() >= sizeof(address.sun_path)) {
+    return false;
+  }
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    return false;
+  }
+  const bool answers =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(fd);
+  return answers;
+}
+
+DisplayFacts LookAtDisplays() {
+  DisplayFacts facts;
+  facts.forced = Environment("QT_QPA_PLATFORM");
+  facts.xDisplay = Environment("DISPLAY");
+  facts.xAnswers = XDisplayAnswers(facts.xDisplay);
+  // libwayland's own default when WAYLAND_DISPLAY is unset.
+  facts.waylandDisplay = Environment("WAYLAND_DISPLAY");
+  if (facts.waylandDisplay.empty()) {
+    facts.waylandDisplay = "wayland-0";
+  }
+  facts.waylandAnswers = WaylandDisplayAnswers(facts.waylandDisplay);
+  facts.plugins = InstalledPlatformPlugins();
+  return facts;
+}
+
+}  // namespace vcl

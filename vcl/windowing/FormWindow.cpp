@@ -1,0 +1,107 @@
+#include "vcl/windowing/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "vcl/windowing/X11.h"
+
+namespace vcl {
+
+namespace {
+
+Rect ToRect(const QRect& rect) {
+  return Rect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+}  // namespace
+
+class FormWindow final : public QWidget {
+ public:
+  explicit FormWindow(FormWindowEvents& events)
+      : events_(events), notices_(*this, [this] { ReportFrameLater(false); }) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    events_.WindowResized(ToRect(geometry()));
+  }
+
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    events_.WindowMoved(ToRect(geometry()));
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (QWindow* handle = windowHandle(); handle != nullptr && handle != watched_) {
+      handle->installEventFilter(this);
+      watched_ = handle;
+    }
+    // A platform that frames windows itself knows the frame already.
+    ReportFrame(false);
+  }
+
+  // The first expose comes after framing: where a window manager reports no
+  // frame, what Qt knows then is the best there is.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == watched_ && event->type() == QEvent::Expose && watched_->isExposed()) {
+      ReportFrameLater(true);
+    }
+    return false;
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    // The form decides: end the program, end a modal loop, or hide.
+    event->ignore();
+    events_.CloseRequested();
+  }
+
+  bool focusNextPrevChild(bool next) override { return events_.TabPressed(next); }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      events_.EscPressed();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+ private:
+  // Once Qt has handled the notice or the expose that is being delivered.
+  void ReportFrameLater(bool exposed) {
+    QMetaObject::invokeMethod(
+        this, [this, exposed] { ReportFrame(exposed); }, Qt::QueuedConnection);
+  }
+
+  void ReportFrame(bool exposed) {
+    if (!isVisible()) {
+      return;
+    }
+    const QWindow* handle = windowHandle();
+    const QMargins read = handle != nullptr ? handle->frameMargins() : QMargins();
+    const Margins frame{read.left(), read.top(), read.right(), read.bottom()};
+    if (exposed) {
+      events_.WindowExposed(frame);
+    } else {
+      events_.WindowFramed(frame);
+    }
+  }
+
+  FormWindowEvents& events_;
+  // The Qt window behind the widget, once shown; its exposes are watched.
+  QWindow* watched_ = nullptr;
+  X11PropertyNotices notices_;
+};
+
+QWidget* NewFormWindow(FormWindowEvents& events) {
+  return new FormWindow(events);
+}
+
+bool IsFormWindow(const QWidget* widget) {
+  return dynamic_cast<const FormWindow*>(widget) != nullptr;
+}
+
+}  // namespace vcl

@@ -1,0 +1,96 @@
+#pragma once
+// Layer-internal: how a form's bounds settle around the frame that the window
+// manager gives its window.
+//
+// A form's Left, Top, Width and Height are its outer bounds, frame included,
+// and the frame is known only once the window manager has framed the window.
+// The form's window passes on what the window system reports, in the order
+// it comes: a frame as Qt reads it (after the window manager's notice, or
+// when the window is shown), an expose (the window is on screen), and every
+// move or resize. Out come the bounds to apply, or to take as the user's:
+//
+// - A frame reported for the first time, or a new one later (a passing frame
+//   read while the window is being framed, a new theme), comes out of the
+//   outer size, or adds to the inner size where the form was designed by
+//   ClientWidth or ClientHeight; a centred form is centred again with it, so
+//   the latest report decides.
+// - An empty or a negative frame is no report: Qt reads such frames from a
+//   frame window still being built.
+// - Exposed with no frame reported, the window is placed as it stands: some
+//   window managers never report one (Weston). One that reports it later
+//   still gets the window placed then.
+// - A move or resize is the user's only once the window is placed and on
+//   screen: before that it is the window on its way to being framed (its
+//   size may be a placeholder), or the window manager's answer to an older
+//   request of ours.
+//
+// The decisions are functions of the reports alone, kept apart from reading
+// them (FormWindow.cpp), so that every sequence met on a desktop can be
+// replayed without one. It knows no Qt.
+
+#include <optional>
+
+#include "vcl/windowing/Placement.h"
+
+namespace vcl {
+
+// The frame around a window's inner area: its thickness on each side.
+struct Margins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const Margins&) const = default;
+};
+
+// What a form does after its frame changed.
+struct Reframed {
+  Rect bounds;          // the outer bounds to apply: the place as it stands, the new size
+  bool centre = false;  // a centred form: centre a window of that size on its monitor instead
+};
+
+class FrameSettling {
+ public:
+  // The frame as last reported: none (all zero) before the first report.
+  const Margins& Frame() const { return frame_; }
+  int ClientWidth(int outerWidth) const;
+  int ClientHeight(int outerHeight) const;
+  int OuterWidth(int clientWidth) const;
+  int OuterHeight(int clientHeight) const;
+
+  // Whether a new frame keeps the inner width (the form was sized by
+  // ClientWidth) instead of the outer width; the same for the height.
+  void KeepClientWidth(bool keep) { keepClientWidth_ = keep; }
+  void KeepClientHeight(bool keep) { keepClientHeight_ = keep; }
+
+  // Placed once: with a reported frame, or shown where none came.
+  bool Placed() const { return stage_ != Stage::Unplaced; }
+
+  // The window was shown or hidden: it is not on screen until next exposed.
+  void LeftScreen() { onScreen_ = false; }
+
+  // A frame as Qt reads it once the window manager may have framed the
+  // window; outer: the form's bounds as they stand; centred: whether the
+  // form is centred on its monitor. The bounds to apply, when it settles
+  // the frame or changes it.
+  std::optional<Reframed> FrameRead(const Margins& frame, const Rect& outer, bool centred);
+  // The window is exposed: it is on screen, and the frame is as Qt reads it
+  // now.
+  std::optional<Reframed> Exposed(const Margins& frame, const Rect& outer, bool centred);
+  // Qt reports the window's inner area after a move or resize: the outer
+  // bounds to take as the user's, or none.
+  std::optional<Rect> GeometryReported(const Rect& inner) const;
+
+ private:
+  enum class Stage { Unplaced, Guessed, Framed };
+
+  std::optional<Reframed> Read(const Margins& frame, bool exposed, const Rect& outer, bool centred);
+
+  Stage stage_ = Stage::Unplaced;
+  Margins frame_;
+  bool onScreen_ = false;  // exposed since last shown
+  bool keepClientWidth_ = false;
+  bool keepClientHeight_ = false;
+};
+
+}  // namespace vcl
