@@ -19,6 +19,8 @@ from vantrel_ui import HELP_BUTTON_NAME
 DESKTOPS = ["openbox"]
 CTEST_NAME = "orca"
 TIMEOUT = 150
+# Orca and the accessibility bus beside the session: two of ctest -j's slots.
+PROCESSORS = 2
 
 
 def reads_one_word_labels_of_an_alert():

@@ -29,6 +29,9 @@ CTEST_NAME = "{desktop}.two_monitors"
 TIMEOUT = 150
 # It tests the program against the desktops, not the code the sanitizers watch.
 SANITIZER_BUILD = False
+# A real Xorg or a compositor with two monitors, and a window manager that
+# moves windows across them: two of ctest -j's slots.
+PROCESSORS = 2
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP_PANEL = 32  # on the left monitor only, as a laptop's own top bar
