@@ -13,7 +13,8 @@ def monitors(session):
                             capture_output=True, text=True, timeout=30).stdout
     found, primary = [], None
     for line in listed.splitlines()[1:]:
-        match = re.search(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", line)
+        # WIDTH/MMxHEIGHT/MM+X+Y; KWin's Xwayland gives no physical size (-1).
+        match = re.search(r"(\d+)/-?\d+x(\d+)/-?\d+\+(\d+)\+(\d+)", line)
         if match:
             width, height, left, top = map(int, match.groups())
             found.append((left, top, width, height))
