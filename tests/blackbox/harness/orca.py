@@ -5,7 +5,7 @@ ended by the session.
 
     orca = Orca(session)          # started, and speaking
     orca.mark_speech()
-    session.x.key("Tab")
+    session.x.key("Tab")          # mutter_keys.keyboard(session) on native Wayland
     poll(5, lambda: orca.said(r"^OK push button"))
 
 What Orca says is read from its debug log, one utterance a line, with the
