@@ -15,6 +15,7 @@ import pytest
 
 import ctest_cases
 from harness import Session, poll
+from harness.geometry import listed_monitors
 from harness.keeper import descendants
 from harness.processes import Keeper
 
@@ -196,3 +197,21 @@ SHARED = "PROCESSORS 1"  # an entry that shares the machine as any other does
 ], ids=["desktops", "table_ids", "table_shared", "module", "sanitizer", "sharing"])
 def test_cases_become_ctest_entries(cases, sanitize, expected):
     assert ctest_cases.entries(cases, sanitize) == expected
+
+
+@pytest.mark.parametrize("listed, expected", [
+    # Xorg's dummy driver, the right one the primary.
+    ("Monitors: 2\n 0: +DUMMY0 1920/508x1080/286+0+0  DUMMY0\n"
+     " 1: +*DUMMY1 1680/444x1050/278+1920+0  DUMMY1\n",
+     ([(0, 0, 1920, 1080), (1920, 0, 1680, 1050)], (1920, 0, 1680, 1050))),
+    # mutter's Xwayland, listed right to left, the primary not marked yet.
+    ("Monitors: 2\n 0: +XWAYLAND1 1680/444x1050/278+1920+0  XWAYLAND1\n"
+     " 1: +XWAYLAND0 1920/508x1080/286+0+0  XWAYLAND0\n",
+     ([(0, 0, 1920, 1080), (1920, 0, 1680, 1050)], None)),
+    # KWin's Xwayland gives no physical size.
+    ("Monitors: 2\n 0: +*XWAYLAND0 1920/-1x1080/-1+0+0  XWAYLAND0\n"
+     " 1: +XWAYLAND1 1920/-1x1080/-1+1920+0  XWAYLAND1\n",
+     ([(0, 0, 1920, 1080), (1920, 0, 1920, 1080)], (0, 0, 1920, 1080))),
+])
+def test_monitors_as_xrandr_lists_them(listed, expected):
+    assert listed_monitors(listed) == expected

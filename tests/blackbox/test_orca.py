@@ -1,10 +1,11 @@
 """A session with the real Orca screen reader, as a user who cannot see the
-screen has it: the program under Xvfb and openbox, Orca reading it
-(harness/orca.py), keys pressed as the user presses them, and what Orca
-says checked line by line: each control's name, its role as this Orca says
-it (the role's name on this release's AT-SPI: "push button", or "button"
-from AT-SPI 2.56 on), its state and the time. Prints what Orca said at each
-step."""
+screen has it: the program under Xvfb and openbox, or on native Wayland
+under mutter, Orca reading it (harness/orca.py), keys pressed as the user
+presses them (xdotool on X11, mutter's own keyboard on native Wayland), and
+what Orca says checked line by line: each control's name, its role as this
+Orca says it (the role's name on this release's AT-SPI: "push button", or
+"button" from AT-SPI 2.56 on), its state and the time. Prints what Orca
+said at each step."""
 
 import re
 import subprocess
@@ -12,12 +13,11 @@ import time
 
 import pytest
 
-from harness import poll, wait_for
+from harness import mutter_keys, poll, wait_for
 from harness.orca import Orca
 from vantrel_ui import HELP_BUTTON_NAME
 
-DESKTOPS = ["openbox"]
-CTEST_NAME = "orca"
+DESKTOPS = ["openbox", "wayland"]
 TIMEOUT = 150
 # Orca and the accessibility bus beside the session: two of ctest -j's slots.
 PROCESSORS = 2
@@ -32,26 +32,48 @@ def reads_one_word_labels_of_an_alert():
     return found is None or int(found.group(1)) < 48
 
 
+class XKeys:
+    """Keys through xdotool, as xdotool names them."""
+
+    def __init__(self, x):
+        self.x = x
+
+    def press(self, *keys):
+        self.x.key(*keys, delay=80)
+
+    def down(self, key):
+        self.x.xdotool("keydown", key)
+
+    def up(self, key):
+        self.x.xdotool("keyup", key)
+
+    def type(self, text):
+        self.x.type(text)
+
+
 @pytest.fixture
 def orca(session):
     return Orca(session)
 
 
 def test_orca(session, orca, vantrel):
-    x = session.x
+    keys = XKeys(session.x) if session.x is not None else mutter_keys.keyboard(session)
 
-    def press(*keys):
-        x.key(*keys, delay=80)
+    def press(*combinations):
+        keys.press(*combinations)
+
+    def type_text(text):
+        keys.type(text)
 
     def press_with_ctrl(key):
         # Ctrl held until Orca has read what the caret moved over: Orca tells
         # a word move from a character move by the keys held when it handles
         # the caret's move, which on a busy machine can come after a quick
         # release.
-        x.xdotool("keydown", "ctrl")
-        x.xdotool("key", key)
+        keys.down("ctrl")
+        keys.press(key)
         poll(5, lambda: orca.said(r"^[A-Za-z0-9]+$"))
-        x.xdotool("keyup", "ctrl")
+        keys.up("ctrl")
 
     def step(seconds, expected, action, *arguments):
         orca.mark_speech()
@@ -102,7 +124,9 @@ def test_orca(session, orca, vantrel):
 
     step(5, rf"^Reset row 1 {button}", press, "shift+Tab")
     step(5, r"^Row 1 name text", press, "shift+Tab")
-    step(5, r"^e ?$", x.type, "tea time")  # Orca 48 drops the trailing space
+    # Each letter echoed, the last two ending it (Orca 48 drops the trailing
+    # space): a letter still being echoed would be taken for a word below.
+    step(5, r"^m ?\s+e ?$", type_text, "tea time")
     step(5, r"^time$", press_with_ctrl, "Left")
     step(5, r"^tea$", press_with_ctrl, "Left")
     step(5, r"^(tea|time)$", press_with_ctrl, "Right")

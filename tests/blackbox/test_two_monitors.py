@@ -5,8 +5,9 @@ whole on it, and stays whole on the monitors when one goes away. A panel
 
     pytest-3 tests/blackbox/test_two_monitors.py --desktop kwin --program build/app/vantrel
 
-on openbox, mutter, kwin (X11, on Xorg's dummy driver) or gnome-wayland
-(headless mutter with two virtual monitors, the program on its Xwayland).
+on openbox, mutter, kwin (X11, on Xorg's dummy driver), gnome-wayland or
+kde-wayland (headless mutter with two virtual monitors, or KWin with two
+virtual outputs, the program on their Xwayland).
 """
 
 import os
@@ -22,9 +23,10 @@ from harness.geometry import (centred, is_centred, middle, monitors, outer, sett
                               work_area)
 from vantrel_ui import OUTER_SIZE
 
-DESKTOPS = ["openbox", "mutter", "kwin", "gnome-wayland"]
+DESKTOPS = ["openbox", "mutter", "kwin", "gnome-wayland", "kde-wayland"]
 DISPLAYS = {"openbox": "xorg-dummy", "mutter": "xorg-dummy", "kwin": "xorg-dummy",
-            "gnome-wayland": "mutter-wayland-two-monitors"}
+            "gnome-wayland": "mutter-wayland-two-monitors",
+            "kde-wayland": "kwin-wayland-two-monitors"}
 CTEST_NAME = "{desktop}.two_monitors"
 TIMEOUT = 150
 # It tests the program against the desktops, not the code the sanitizers watch.
@@ -97,7 +99,14 @@ def assert_centred(bounds, area, what):
 
 
 def on_wayland(session):
+    """Whether the pointer is moved and dragged on mutter's own input
+    (mutter_pointer.py)."""
     return session.display_kind.name == "mutter-wayland-two-monitors"
+
+
+def through_xwayland(session):
+    return session.display_kind.name in ("mutter-wayland-two-monitors",
+                                         "kwin-wayland-two-monitors")
 
 
 def mutter_pointer(session, *places):
@@ -179,7 +188,7 @@ def under_pointer(session, layout, monitor):
     """The monitor a main window opens on with the pointer on monitor.
     Xwayland knows the pointer only while it is over an X11 window, so the
     program takes the primary there."""
-    return layout.primary if on_wayland(session) else monitor
+    return layout.primary if through_xwayland(session) else monitor
 
 
 @pytest.mark.parametrize("side", ["left", "right"])
@@ -269,6 +278,9 @@ def test_about_follows_a_main_window_across_the_seam(session, layout, vantrel,
         assert whole_on(monitor, about)
 
 
+# Not on kde-wayland: KWin's virtual outputs are switched off only through
+# KDE's output-management protocol, which nothing here speaks.
+@pytest.mark.desktops("openbox", "mutter", "kwin", "gnome-wayland")
 def test_a_monitor_switched_off_leaves_the_window_whole_on_the_other(session, layout, vantrel,
                                                                      switch_off):
     right = layout.right

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 from .display_kinds import DisplayKind, Unavailable, register, start_x_server
-from .display_wayland import WAYLAND_DISPLAY, MutterWayland
+from .display_wayland import WAYLAND_DISPLAY, KWinWayland, MutterWayland
 from .waiting import poll
 
 MUTTER_MONITORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mutter_monitors.py")
@@ -129,3 +129,13 @@ class MutterWaylandTwoMonitors(MutterWayland):
         specs = [":".join(line.split()) for line in getattr(self, "layout", []) if line.strip()]
         if specs:
             self.monitors_tool(session, "apply", *specs)
+
+
+@register
+class KWinWaylandTwoMonitors(KWinWayland):
+    """KDE's compositor headless with two virtual outputs of one size side
+    by side, the programs on its Xwayland; KWin picks the primary."""
+    name = "kwin-wayland-two-monitors"
+
+    def command(self, session, reporter, size):
+        return super().command(session, reporter, ("1920", "1080")) + ["--output-count", "2"]

@@ -22,6 +22,7 @@ class HeadlessCompositor(DisplayKind):
     session_bus_first = True
     native = False
     compositor = None
+    xwayland_env = {}
 
     def command(self, session, reporter, size):
         raise NotImplementedError
@@ -40,16 +41,17 @@ class HeadlessCompositor(DisplayKind):
         if not poll(30, lambda: os.path.exists(ready) or not compositor.alive()) \
                 or not compositor.alive():
             raise RuntimeError(f"{self.name} did not start: {compositor.error_output(1000)}")
+        with open(ready) as report:
+            fields = report.read().split()
+        # The X display a desktop session gives its own programs beside
+        # Wayland (Orca 43 needs one at start, even for a native program).
+        self.xwayland_env = dict(zip(("DISPLAY", "XAUTHORITY"), fields))
         if self.native:
             session.env["QT_QPA_PLATFORM"] = "wayland"
             return
-        with open(ready) as report:
-            fields = report.read().split()
         if not fields:
             raise RuntimeError(f"{self.name} started no Xwayland")
-        session.env["DISPLAY"] = fields[0]
-        if len(fields) > 1:
-            session.env["XAUTHORITY"] = fields[1]
+        session.env.update(self.xwayland_env)
 
     def stop(self, session):
         # Alone first: ended together with its Xwayland, mutter sees the X

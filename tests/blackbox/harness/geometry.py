@@ -9,11 +9,18 @@ import time
 
 def monitors(session):
     """The monitors as xrandr lists them, left to right, and the primary."""
-    listed = subprocess.run(["xrandr", "--listmonitors"], env=session.env, check=True,
-                            capture_output=True, text=True, timeout=30).stdout
+    return listed_monitors(subprocess.run(["xrandr", "--listmonitors"], env=session.env,
+                                          check=True, capture_output=True, text=True,
+                                          timeout=30).stdout)
+
+
+def listed_monitors(listed):
+    """The monitors in what `xrandr --listmonitors` printed, left to right,
+    and the primary (None when none is marked)."""
     found, primary = [], None
     for line in listed.splitlines()[1:]:
-        match = re.search(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", line)
+        # WIDTH/MMxHEIGHT/MM+X+Y; KWin's Xwayland gives no physical size (-1).
+        match = re.search(r"(\d+)/-?\d+x(\d+)/-?\d+\+(\d+)\+(\d+)", line)
         if match:
             width, height, left, top = map(int, match.groups())
             found.append((left, top, width, height))

@@ -5,7 +5,7 @@ ended by the session.
 
     orca = Orca(session)          # started, and speaking
     orca.mark_speech()
-    session.x.key("Tab")
+    session.x.key("Tab")          # mutter_keys.keyboard(session) on native Wayland
     poll(5, lambda: orca.said(r"^OK push button"))
 
 What Orca says is read from its debug log, one utterance a line, with the
@@ -45,6 +45,30 @@ ORCA = "/usr/bin/orca"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
+def accessibility_bus(session):
+    """The accessibility bus's address, as programs find it: the X root's
+    AT_SPI_BUS property, or where there is no X display, what the session
+    bus's org.a11y.Bus gives (None until its launcher runs: asking does not
+    start another one)."""
+    x = session.x
+    if x is not None:
+        return bytes(x.property(x.root.id, "AT_SPI_BUS") or b"").decode(errors="replace")
+    from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
+
+    bus = Gio.DBusConnection.new_for_address_sync(
+        session.env["DBUS_SESSION_BUS_ADDRESS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        return bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                             GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, 5000,
+                             None).unpack()[0]
+    except GLib.Error:
+        return None
+    finally:
+        bus.close_sync(None)
+
+
 def words(utterance):
     """An utterance without its sentence marks, runs of spaces made one."""
     return re.sub(r"  +", " ", SENTENCE_MARKS.sub("", utterance))
@@ -56,15 +80,19 @@ class Orca:
         self.log = os.path.join(session.workdir, "orca.log")
         self.mark = 0
         session.env.update({"SPEECHD_CMD": "/bin/false", "GSETTINGS_BACKEND": "memory"})
-        x = session.x
-        x.remove_root_property("AT_SPI_BUS")
+        if session.x is not None:
+            session.x.remove_root_property("AT_SPI_BUS")
         session.start([BUS_LAUNCHER, "--launch-immediately"], group=True, name="at-spi-bus")
-        wait_for(10, lambda: b"unix" in bytes(x.property(x.root.id, "AT_SPI_BUS") or b""),
+        wait_for(10, lambda: "unix" in (accessibility_bus(session) or ""),
                  "the accessibility bus to start")
         open(self.log, "w").close()
+        # With the program on native Wayland, Orca still gets the X display
+        # that a desktop session gives everything it starts.
+        beside = {} if session.x is not None else getattr(session.display_kind,
+                                                          "xwayland_env", {})
         self.process = session.start(
             ["/usr/bin/python3", "-c", f"ORCA = {ORCA!r}\n{LAUNCHER}", "--debug-file", self.log],
-            group=True, name="orca")
+            env=beside, group=True, name="orca")
         wait_for(20, lambda: "SPEECH OUTPUT" in self.read_log(),
                  f"Orca to start ({self.process.error_output(2000)})")
 
