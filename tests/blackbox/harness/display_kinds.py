@@ -16,6 +16,7 @@ shared between them (no lock file of ours)."""
 
 import os
 import shlex
+import tempfile
 
 from .waiting import poll
 
@@ -30,6 +31,26 @@ class Unavailable(RuntimeError):
 def register(kind):
     KINDS[kind.name] = kind
     return kind
+
+
+X_SOCKETS = "/tmp/.X11-unix"
+
+
+def make_x_socket_folder():
+    """The folder every X server of the machine puts its socket in, made as
+    the X servers expect it (world-writable, sticky) where there is none yet,
+    as in a fresh root: mutter makes it without the write permission it then
+    demands, and refuses to start, when its Xwayland is the first X server
+    there. One made before is left as it is. Made under another name and
+    renamed, so that a server starting meanwhile never finds it half made."""
+    if os.path.isdir(X_SOCKETS):
+        return
+    made = tempfile.mkdtemp(prefix=".X11-unix-", dir=os.path.dirname(X_SOCKETS))
+    os.chmod(made, 0o1777)
+    try:
+        os.rename(made, X_SOCKETS)
+    except OSError:  # another session's came first
+        os.rmdir(made)
 
 
 def start_x_server(session, argv, name, seconds=15):

@@ -124,6 +124,7 @@ class Session:
 
     def __enter__(self):
         try:
+            display_kinds.make_x_socket_folder()
             self.start_desktop()
         except BaseException:
             self.close()
