@@ -157,6 +157,32 @@ def test_a_session_that_cannot_start_leaves_why(tmp_path, manager, said, ending)
     assert not [name for name, _, process in session.processes if alive(process.pid)]
 
 
+# openbox held still just after it has taken the screen, as a loaded machine
+# may hold it: a window mapped then is never managed.
+HELD_STILL = (sys.executable, "-c", textwrap.dedent("""
+    import signal, subprocess, sys, time
+    from Xlib import Xatom, display
+    x = display.Display()
+    check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+    manager = subprocess.Popen(["openbox", "--sm-disable"])
+    while x.screen().root.get_full_property(check, Xatom.WINDOW) is None:
+        time.sleep(0.001)
+    manager.send_signal(signal.SIGSTOP)
+    time.sleep(6)  # longer than the program takes to map its window
+    manager.send_signal(signal.SIGCONT)
+    sys.exit(manager.wait())
+    """))
+
+
+def test_a_started_session_manages_the_first_window(program):
+    # A session is started once its window manager takes on windows, not
+    # once it has taken the screen.
+    with Session(Desktop("held-openbox", "xvfb", HELD_STILL)) as session:
+        started = session.start_program(program)
+        window = started.wait_for_window(seconds=15)
+        assert started.close_window(window) == 0
+
+
 def lock_holder(path):
     """The pid an X display lock file (/tmp/.X<n>-lock) names, or None."""
     try:

@@ -168,6 +168,12 @@ class Session:
                     or not manager.alive():
                 raise RuntimeError(f"{self.desktop.name} did not start ({manager.state()}): "
                                    f"{manager.error_output(1000)}")
+            # Taking the screen comes before taking on windows: one mapped in
+            # between would never be managed (openbox, under load).
+            if not poll(20, lambda: self.x.window_manager_ready() or not manager.alive()) \
+                    or not manager.alive():
+                raise RuntimeError(f"{self.desktop.name} took the screen but manages no window "
+                                   f"({manager.state()}): {manager.error_output(1000)}")
             time.sleep(0.3)  # a manager that fails on start-up does so now
             if not manager.alive():
                 raise RuntimeError(f"{self.desktop.name} ended ({manager.state()}): "
@@ -175,6 +181,8 @@ class Session:
         elif kind.x11 and kind.wayland_compositor:
             wait_for(20, self.x.window_manager_running,
                      f"{self.desktop.name} to manage X11 windows on {self.env['DISPLAY']}")
+            wait_for(20, self.x.window_manager_ready,
+                     f"{self.desktop.name} to take on an X11 window on {self.env['DISPLAY']}")
         self.started = True
 
     def start_session_bus(self):
