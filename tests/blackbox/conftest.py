@@ -74,7 +74,9 @@ def session(request, desktop):
     if displays is not None and desktop not in displays:
         pytest.skip(f"no display of this kind for {desktop}")
     try:
-        with Session(desktop, display=displays and displays[desktop]) as started:
+        with Session(desktop, display=displays and displays[desktop],
+                     artifacts=request.config.getoption("--artifacts"),
+                     name=request.node.nodeid.split("::")[-1]) as started:
             yield started
     except Unavailable as refused:
         pytest.skip(str(refused))

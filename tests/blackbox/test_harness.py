@@ -5,6 +5,7 @@ and leaves no display held."""
 import glob
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -14,10 +15,11 @@ import time
 import pytest
 
 import ctest_cases
-from harness import Session, poll
+from harness import Desktop, Session, poll
 from harness.geometry import listed_monitors
 from harness.keeper import descendants
 from harness.processes import Keeper
+from harness.session import StartFailed
 
 DESKTOPS = ["openbox"]
 CTEST_NAME = "harness"
@@ -111,6 +113,75 @@ def test_no_caller_is_run_again(tmp_path):
     subprocess.run([sys.executable, str(script)], check=True, timeout=60)
     time.sleep(0.5)
     assert counter.read_text() == "run\n"
+
+
+# Window managers that do not keep the screen: one gives up at once, one
+# takes the screen and then is ended by a signal.
+GIVES_UP = ("/bin/sh", "-c", "echo no screen for me >&2; exit 3")
+TAKEN_THEN_ENDED = (sys.executable, "-c", textwrap.dedent("""
+    import os, signal, sys, time
+    from Xlib import Xatom, display
+    x = display.Display()
+    root = x.screen().root
+    root.change_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [root.id])
+    x.sync()
+    print("took the screen", file=sys.stderr, flush=True)
+    time.sleep(0.1)
+    os.kill(os.getpid(), signal.SIGTERM)
+    """))
+
+
+@pytest.mark.parametrize("manager, said, ending", [
+    (GIVES_UP, "no screen for me", "exited with status 3"),
+    (TAKEN_THEN_ENDED, "took the screen", "ended by SIGTERM"),
+], ids=["gives_up", "ended_by_a_signal"])
+def test_a_session_that_cannot_start_leaves_why(tmp_path, manager, said, ending):
+    # As a failing case does: the X server's log, the window manager's
+    # output and how it ended, and the display it was given, in a folder
+    # the error names; and nothing of the session left running.
+    session = Session(Desktop("quitting", "xvfb", manager), artifacts=str(tmp_path),
+                      name="test_start")
+    with pytest.raises(StartFailed) as failed:
+        session.__enter__()
+    folders = list(tmp_path.iterdir())
+    assert len(folders) == 1 and folders[0].name.startswith("test_start-quitting-"), folders
+    folder = folders[0]
+    assert str(folder) in str(failed.value), f"the error names no folder: {failed.value}"
+    assert ending in str(failed.value), f"the error does not say how it ended: {failed.value}"
+    facts = (folder / "session.txt").read_text()
+    told = (folder / "Xvfb.display").read_text().strip()
+    assert f"DISPLAY=:{told}\n" in facts, f"not the display Xvfb told ({told}): {facts}"
+    assert re.search(r"^  window-manager \(pid \d+\): " + ending + ":", facts, re.M), facts
+    assert re.search(r"^  Xvfb \(pid \d+\): running:", facts, re.M), facts
+    assert said in (folder / "window-manager.stderr").read_text()
+    assert (folder / "Xvfb.stderr").exists(), "no X server log"
+    assert not [name for name, _, process in session.processes if alive(process.pid)]
+
+
+# openbox held still just after it has taken the screen, as a loaded machine
+# may hold it: a window mapped then is never managed.
+HELD_STILL = (sys.executable, "-c", textwrap.dedent("""
+    import signal, subprocess, sys, time
+    from Xlib import Xatom, display
+    x = display.Display()
+    check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+    manager = subprocess.Popen(["openbox", "--sm-disable"])
+    while x.screen().root.get_full_property(check, Xatom.WINDOW) is None:
+        time.sleep(0.001)
+    manager.send_signal(signal.SIGSTOP)
+    time.sleep(6)  # longer than the program takes to map its window
+    manager.send_signal(signal.SIGCONT)
+    sys.exit(manager.wait())
+    """))
+
+
+def test_a_started_session_manages_the_first_window(program):
+    # A session is started once its window manager takes on windows, not
+    # once it has taken the screen.
+    with Session(Desktop("held-openbox", "xvfb", HELD_STILL)) as session:
+        started = session.start_program(program)
+        window = started.wait_for_window(seconds=15)
+        assert started.close_window(window) == 0
 
 
 def lock_holder(path):

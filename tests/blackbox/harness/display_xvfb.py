@@ -12,7 +12,9 @@ class Xvfb(DisplayKind):
         server, display = start_x_server(
             session, ["Xvfb", "-screen", "0", size, "-nolisten", "tcp", "-noreset"], "Xvfb")
         if display is None:
+            state = server.state()
             server.stop()
-            raise RuntimeError(f"no Xvfb could be started: {session.log_tail('Xvfb')}")
+            raise RuntimeError(f"no Xvfb could be started (Xvfb {state}, no display told): "
+                               f"{session.log_tail('Xvfb')}")
         session.env["DISPLAY"] = display
         session.env.pop("XAUTHORITY", None)

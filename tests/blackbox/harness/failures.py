@@ -1,7 +1,9 @@
-"""What shows why a run failed, left in a folder of its own: the desktop's
+"""What shows why a run failed, left in a folder of its own: the session in
+words (its display, its processes and how each ended), the desktop's
 screenshot, every process's standard error and output, and the program's
-accessibility tree (Session.dump). The one place that names and writes
-these folders, for the test cases and the scripts alike.
+accessibility tree (Session.dump); also when the session itself could not
+start. The one place that names and writes these folders, for the test
+cases and the scripts alike.
 
     with failures.kept(session, "soak"):     # a script's run
         ...                                  # an error names the folder
@@ -29,7 +31,7 @@ def leave(session, what, base=None):
     folder = folder_for(session, what, base)
     try:
         session.dump(folder)
-        return f"screenshot, standard error and accessibility tree in {folder}"
+        return f"what shows why (session.txt, screenshot, logs, accessibility tree) in {folder}"
     except Exception as error:  # pylint: disable=broad-except
         return f"could not leave what shows why in {folder}: {error}"
 

@@ -14,6 +14,18 @@ from .waiting import wait_for
 KEEPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "keeper.py")
 
 
+def describe_status(status):
+    """An exit status as Process.status gives it, in words."""
+    if status is None:
+        return "running"
+    if status < 0:
+        try:
+            return f"ended by {signal.Signals(-status).name}"
+        except ValueError:
+            return f"ended by signal {-status}"
+    return f"exited with status {status}"
+
+
 class Process:
     """One process the keeper started: pid, its output files, and its end."""
 
@@ -27,6 +39,10 @@ class Process:
 
     def alive(self):
         return self.status() is None
+
+    def state(self):
+        """How it stands, in words: running, or how it ended."""
+        return describe_status(self.status())
 
     def wait(self, seconds):
         """Waits for it to end; its exit status. Fails after seconds."""

@@ -1,14 +1,16 @@
 """A desktop session that owns everything it runs: see Session."""
 
 import os
+import shlex
 import shutil
 import sys
 import tempfile
 import time
 
-from . import display_kinds
+from . import display_kinds, failures
 from .atspi import AtSpi, AtSpiError, dump_tree
 from .desktops import DESKTOPS, Desktop
+from .display_kinds import Unavailable
 from .processes import Keeper
 from .waiting import poll, wait_for
 from .x11 import X11
@@ -20,6 +22,11 @@ WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "watcher.py")
 CLEARED = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
            "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE",
            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SESSION_MANAGER")
+
+
+class StartFailed(RuntimeError):
+    """The session could not start its desktop; the message names the
+    folder that shows why (harness.failures)."""
 
 
 class Program:
@@ -98,9 +105,13 @@ class Session:
     desktop: a name in desktops.DESKTOPS, or a Desktop. display: another
     display kind than the desktop's own (by name), size: its screen size
     ("1024x768x24" for Xvfb, "1280x800" for a compositor). workdir: where
-    logs go (default: a fresh folder, removed by close() unless keep=True)."""
+    logs go (default: a fresh folder, removed by close() unless keep=True).
+    A desktop that cannot start leaves what shows why, as a failing case
+    does (harness.failures), in a folder under artifacts named after name
+    (what the session was for), and raises StartFailed naming it."""
 
-    def __init__(self, desktop="openbox", display=None, size=None, workdir=None, keep=False):
+    def __init__(self, desktop="openbox", display=None, size=None, workdir=None, keep=False,
+                 artifacts=None, name="session"):
         self.desktop = desktop if isinstance(desktop, Desktop) else DESKTOPS[desktop]
         kind = display_kinds.KINDS[display or self.desktop.display]
         self.display_kind = kind(size)
@@ -108,12 +119,14 @@ class Session:
         self.workdir = workdir or tempfile.mkdtemp(prefix="vantrel-session-")
         os.makedirs(self.workdir, exist_ok=True)
         self.keep = keep
+        self.artifacts, self.name = artifacts, name
         self.env = {k: v for k, v in os.environ.items() if k not in CLEARED}
         for name in ("runtime", "config", "cache", "data"):
             path = os.path.join(self.workdir, name)
             os.makedirs(path, mode=0o700, exist_ok=True)
             self.env[f"XDG_{name.upper()}_{'DIR' if name == 'runtime' else 'HOME'}"] = path
         self.keeper = Keeper()
+        self.processes = []  # [(name, argv, Process)], in the order started
         self.programs = []
         self._x = None
         self._atspi = None
@@ -126,6 +139,14 @@ class Session:
         try:
             display_kinds.make_x_socket_folder()
             self.start_desktop()
+        except Unavailable:
+            self.close()
+            raise
+        except Exception as error:
+            # Left before close(): the servers still run, the logs are there.
+            where = failures.leave(self, self.name, self.artifacts)
+            self.close()
+            raise StartFailed(f"{error}\n\n{where}") from error
         except BaseException:
             self.close()
             raise
@@ -146,14 +167,23 @@ class Session:
             manager = self.start(list(self.desktop.window_manager), name="window-manager")
             if not poll(20, lambda: self.x.window_manager_running() or not manager.alive()) \
                     or not manager.alive():
-                raise RuntimeError(f"{self.desktop.name} did not start: "
+                raise RuntimeError(f"{self.desktop.name} did not start ({manager.state()}): "
                                    f"{manager.error_output(1000)}")
+            # Taking the screen comes before taking on windows: one mapped in
+            # between would never be managed (openbox, under load).
+            if not poll(20, lambda: self.x.window_manager_ready() or not manager.alive()) \
+                    or not manager.alive():
+                raise RuntimeError(f"{self.desktop.name} took the screen but manages no window "
+                                   f"({manager.state()}): {manager.error_output(1000)}")
             time.sleep(0.3)  # a manager that fails on start-up does so now
             if not manager.alive():
-                raise RuntimeError(f"{self.desktop.name} ended: {manager.error_output(1000)}")
+                raise RuntimeError(f"{self.desktop.name} ended ({manager.state()}): "
+                                   f"{manager.error_output(1000)}")
         elif kind.x11 and kind.wayland_compositor:
             wait_for(20, self.x.window_manager_running,
                      f"{self.desktop.name} to manage X11 windows on {self.env['DISPLAY']}")
+            wait_for(20, self.x.window_manager_ready,
+                     f"{self.desktop.name} to take on an X11 window on {self.env['DISPLAY']}")
         self.started = True
 
     def start_session_bus(self):
@@ -203,9 +233,11 @@ class Session:
         environment = dict(self.env, **(env or {}))
         for variable in unset:
             environment.pop(variable, None)
-        return self.keeper.start(argv, env=environment, group=group, name=name,
-                                 stdout=stdout or self.log_path(name, "stdout"),
-                                 stderr=self.log_path(name))
+        process = self.keeper.start(argv, env=environment, group=group, name=name,
+                                    stdout=stdout or self.log_path(name, "stdout"),
+                                    stderr=self.log_path(name))
+        self.processes.append((name, argv, process))
+        return process
 
     def start_program(self, program, *arguments, env=None, accessible=False, name="program",
                       unset=(), watched=False):
@@ -261,11 +293,37 @@ class Session:
             self.atspi.enable()
             return wait_for(5, lambda: self.atspi.tree(seconds=10), "the program on the bus")
 
+    def describe(self):
+        """The session as it stands, in words: its desktop, the display its
+        programs were given, whether that display answers, and each process
+        it started with how it stands (running, or how it ended)."""
+        lines = [f"desktop: {self.desktop.name}, display kind: {self.display_kind.name}, "
+                 f"{'started' if self.started else 'not started'}"]
+        for variable in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            lines.append(f"{variable}={self.env.get(variable, '(none)')}")
+        if "DISPLAY" in self.env:
+            try:
+                manager = "running" if self.x.window_manager_running() else "none"
+                lines.append(f"the X display answers; window manager: {manager}")
+            except Exception as error:  # pylint: disable=broad-except
+                lines.append(f"the X display does not answer: {error!r}")
+        lines.append("processes:")
+        for name, argv, process in self.processes:
+            try:
+                state = process.state()
+            except Exception as error:  # pylint: disable=broad-except
+                state = f"unknown ({error})"
+            lines.append(f"  {name} (pid {process.pid}): {state}: {shlex.join(map(str, argv))}")
+        return "\n".join(lines) + "\n"
+
     def dump(self, folder):
-        """Leaves what shows why a test failed in folder: a screenshot of the
-        desktop, every process's standard error and output, and the
-        program's accessibility tree as it is now."""
+        """Leaves what shows why a test failed in folder: the session in
+        words (session.txt: display, processes and how they ended), a
+        screenshot of the desktop, every process's standard error and
+        output, and the program's accessibility tree as it is now."""
         os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "session.txt"), "w") as out:
+            out.write(self.describe())
         notes = []
         if self.x is not None:
             try:
@@ -275,12 +333,15 @@ class Session:
         else:
             notes.append("no screenshot: native Wayland, no X display")
         for entry in sorted(os.listdir(self.workdir)):
-            if entry.endswith((".stderr", ".stdout", ".log")):
+            if entry.endswith((".stderr", ".stdout", ".log", ".display")):
                 shutil.copy(os.path.join(self.workdir, entry), folder)
-        try:
-            dump_tree(self.accessible_tree(), os.path.join(folder, "accessibility-tree.txt"))
-        except Exception as error:  # pylint: disable=broad-except
-            notes.append(f"no accessibility tree: {error}")
+        if not self.programs:
+            notes.append("no accessibility tree: no program was started")
+        else:
+            try:
+                dump_tree(self.accessible_tree(), os.path.join(folder, "accessibility-tree.txt"))
+            except Exception as error:  # pylint: disable=broad-except
+                notes.append(f"no accessibility tree: {error}")
         if notes:
             with open(os.path.join(folder, "notes.txt"), "w") as out:
                 out.write("\n".join(notes) + "\n")

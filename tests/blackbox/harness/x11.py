@@ -186,6 +186,26 @@ class X11:
         value = self.property(self.root.id, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
         return bool(value)
 
+    def window_manager_ready(self):
+        """Whether the window manager takes on a window mapped now: it takes
+        the screen (_NET_SUPPORTING_WM_CHECK) before it is ready to, and
+        openbox never manages a window mapped in between. A small window of
+        our own is mapped, and each call maps it again until the window
+        manager has taken it on (WM_STATE, which every manager sets), as the
+        request of one mapped too early is lost; then it is destroyed."""
+        probe = getattr(self, "_probe", None)
+        if probe is None:
+            probe = self._probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            probe.set_wm_name("harness probe")
+        if self.property(probe.id, "WM_STATE") is not None:
+            probe.destroy()
+            self._probe = None
+            self.display.sync()
+            return True
+        probe.map()
+        self.display.sync()
+        return False
+
     def remove_root_property(self, name):
         self.root.delete_property(self.atom(name))
         self.display.sync()
