@@ -131,31 +131,31 @@ class TextFittingLineEdit final : public QLineEdit {
 // the style's indicator does not fit (Adwaita's is larger than the classic
 // box, and with Qt's scaling turned off others grow with the DPI while the box
 // keeps its pixels), the style draws it at the size the box has room for
-// (ControlFit.h), with the focus frame inside it as Qt's common style has it
-// for a box without a caption.
+// (ControlFit.h), with the focus frame inside it. The box draws its indicator
+// and focus frame itself, as Qt's common style draws a box without a caption,
+// rather than leave the whole box to the style, which places the indicator
+// at the style's own size (Kvantum's does so without asking anyone).
 class WholeAreaCheckBox final : public QCheckBox, public DescriptionOnRequest {
  protected:
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 
-  void paintEvent(QPaintEvent* event) override {
+  void paintEvent(QPaintEvent*) override {
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    if (rect().contains(indicator)) {
-      QCheckBox::paintEvent(event);
-      return;
-    }
     const QRect fitted = ToQRect(
         IndicatorInBox({indicator.left(), indicator.top(), indicator.width(), indicator.height()},
                        width(), height()));
     QStylePainter painter(this);
-    QStyleOptionButton fittedOption = option;
-    fittedOption.rect = fitted;
-    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, fittedOption);
+    QStyleOptionButton indicatorOption = option;
+    indicatorOption.rect = fitted;
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicatorOption);
     if (option.state & QStyle::State_HasFocus) {
       QStyleOptionFocusRect focus;
       focus.QStyleOption::operator=(option);
-      focus.rect = fitted.adjusted(1, 1, -1, -1);
+      const QRect styleFocus = style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+      const bool styleFits = fitted == indicator && rect().contains(styleFocus);
+      focus.rect = styleFits ? styleFocus : fitted.adjusted(1, 1, -1, -1);
       painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
   }
