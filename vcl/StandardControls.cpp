@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QValidator>
 #include <QtMath>
 
+#include "vcl/ControlFit.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
 #include "vcl/accessible/Accessibility.h"
@@ -68,12 +71,94 @@ int TextWidth(const QFontMetricsF& metrics, const QString& text) {
   return qCeil(width);
 }
 
+QRect ToQRect(const Rect& rect) {
+  return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+// An edit box whose text has room for the font's ascent and descent, in any
+// style: some styles set text margins that leave less room than that in a
+// box of the classic height, and the box would cut the text. The style's
+// margins are kept as it sets them (when it polishes the box) and made
+// smaller only where they do not leave room (ControlFit.h), again whenever
+// the style, the font or the size changes.
+class TextFittingLineEdit final : public QLineEdit {
+ protected:
+  bool event(QEvent* event) override {
+    const bool handled = QLineEdit::event(event);
+    if (event->type() == QEvent::Polish) {
+      TakeStyleMargins();
+    }
+    return handled;
+  }
+  void changeEvent(QEvent* event) override {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) {
+      TakeStyleMargins();
+    } else if (event->type() == QEvent::FontChange) {
+      FitTextMargins();
+    }
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QLineEdit::resizeEvent(event);
+    FitTextMargins();
+  }
+
+ private:
+  void TakeStyleMargins() {
+    styleMargins_ = textMargins();
+    FitTextMargins();
+  }
+  void FitTextMargins() {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const VerticalMargins fitted = TextMarginsForFont({styleMargins_.top(), styleMargins_.bottom()},
+                                                      contents.height(), fontMetrics().height());
+    const QMargins margins(styleMargins_.left(), fitted.top, styleMargins_.right(), fitted.bottom);
+    if (margins != textMargins()) {
+      setTextMargins(margins);
+    }
+  }
+
+  QMargins styleMargins_;
+};
+
 // A check box that answers a click anywhere in its bounds, as the classic
 // control does; Qt's answers only on the box and its caption, which leaves
 // most of a caption-less box dead.
+//
+// Its indicator is whole inside its bounds in any style and at any DPI: where
+// the style's indicator does not fit (Adwaita's is larger than the classic
+// box, and with Qt's scaling turned off others grow with the DPI while the box
+// keeps its pixels), the style draws it at the size the box has room for
+// (ControlFit.h), with the focus frame inside it. The box draws its indicator
+// and focus frame itself, as Qt's common style draws a box without a caption,
+// rather than leave the whole box to the style, which places the indicator
+// at the style's own size (Kvantum's does so without asking anyone).
 class WholeAreaCheckBox final : public QCheckBox, public DescriptionOnRequest {
  protected:
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    const QRect fitted = ToQRect(
+        IndicatorInBox({indicator.left(), indicator.top(), indicator.width(), indicator.height()},
+                       width(), height()));
+    QStylePainter painter(this);
+    QStyleOptionButton indicatorOption = option;
+    indicatorOption.rect = fitted;
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicatorOption);
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);
+      const QRect styleFocus = style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+      const bool styleFits = fitted == indicator && rect().contains(styleFocus);
+      focus.rect = styleFits ? styleFocus : fitted.adjusted(1, 1, -1, -1);
+      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
 };
 
 // A push button that Enter and Return press when it has the focus, as Space
@@ -119,7 +204,7 @@ void SetTextUnannounced(QLabel* label, const QString& text) {
 }  // namespace
 
 TEdit::TEdit(TComponent* AOwner)
-    : TWinControl(AOwner, new QLineEdit, kEditWidth, kEditHeight, true),
+    : TWinControl(AOwner, new TextFittingLineEdit, kEditWidth, kEditHeight, true),
       edit_(static_cast<QLineEdit*>(Handle())) {
   InstallAccessibility();  // before a screen reader first asks about the box
   edit_->setMaxLength(kEditMaxLength);
