@@ -103,7 +103,10 @@ std::optional<Rect> FrameSettling::GeometryReported(const Rect& inner, const Rec
   const Rect reported{inner.left - frame_.left, inner.top - frame_.top,
                       inner.width + frame_.left + frame_.right,
                       inner.height + frame_.top + frame_.bottom};
-  moved_ = moved_ || reported.left != outer.left || reported.top != outer.top;
+  // Before its frame is known, the window's place as reported is the window
+  // manager's framing of it (KWin's, before it tells the frame).
+  moved_ = moved_ ||
+           (stage_ == Stage::Framed && (reported.left != outer.left || reported.top != outer.top));
   return reported;
 }
 

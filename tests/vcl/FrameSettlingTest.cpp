@@ -166,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
                       Geometry(300, 200, 275, 126, "user's 300,200 275x126 (275x126 inside)")}},
+        // KWin: the window framed before its frame is told, then the frame.
+        SequenceCase{"the place reported before the frame is known is not the user's move",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(822, 514, 275, 126, "user's 822,514 275x126 (275x126 inside)"),
+                      Frame(0, 37, 0, 0, "centre 275x126 (275x89 inside)")}},
         SequenceCase{"a frame reported only after the first expose still centres the window",
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
