@@ -71,10 +71,12 @@ class FrameSettling {
   // Placed once: with a reported frame, or shown where none came.
   bool Placed() const { return stage_ != Stage::Unplaced; }
 
-  // The window was shown or hidden: it is not on screen until next exposed.
+  // The window was shown or hidden: it is not on screen until next exposed,
+  // and placed anew when shown.
   void LeftScreen() {
     onScreen_ = false;
     moved_ = false;
+    rescaling_ = false;
   }
 
   // A frame as Qt reads it once the window manager may have framed the

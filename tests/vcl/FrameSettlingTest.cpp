@@ -239,6 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
              Rescaled({1, 20, 1, 5}, {301, 320, 546, 226},
                       "apply 300,300 275x126 (273x101 inside)"),
              Frame(1, 20, 1, 5, "-"), Expose(1, 20, 1, 5, "-")}},
+        SequenceCase{"hidden before Qt has converted it to a new scale, the window is the user's "
+                     "again once shown",
+                     kMain,
+                     {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 275x126 (273x101 inside)"),
+                      Expose(1, 20, 1, 5, "-"), Rescaling(), ShownOrHidden(), ShownOrHidden(),
+                      Expose(1, 20, 1, 5, "-"),
+                      Geometry(601, 421, 273, 101, "user's 600,401 275x126 (273x101 inside)")}},
         SequenceCase{"dragged to a monitor of twice the scale, About keeps its inner size",
                      kAbout,
                      {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 259x112 (257x87 inside)"),
