@@ -296,11 +296,20 @@ void TForm::WindowResized(const Rect& inner) {
   WindowGeometryChanged(inner);
 }
 
+void TForm::WindowRescaling() {
+  settling_.Rescaling();
+}
+
+void TForm::WindowRescaled(const Margins& frame, const Rect& inner) {
+  Settle(settling_.Rescaled(frame, inner, Rect{Left(), Top(), Width(), Height()}));
+}
+
 void TForm::WindowGeometryChanged(const Rect& inner) {
   if (adjusting_ || !window_->isVisible()) {
     return;
   }
-  if (const auto outer = settling_.GeometryReported(inner)) {
+  if (const auto outer =
+          settling_.GeometryReported(inner, Rect{Left(), Top(), Width(), Height()})) {
     AdoptBounds(outer->left, outer->top, outer->width, outer->height);
   }
 }

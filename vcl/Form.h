@@ -122,6 +122,8 @@ class TForm : private FormWindowEvents, public TWinControl {
   void WindowExposed(const Margins& frame) override;
   void WindowMoved(const Rect& inner) override;
   void WindowResized(const Rect& inner) override;
+  void WindowRescaling() override;
+  void WindowRescaled(const Margins& frame, const Rect& inner) override;
   void CloseRequested() override;
   void EscPressed() override;
   bool TabPressed(bool forward) override;

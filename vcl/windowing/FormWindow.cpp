@@ -40,7 +40,27 @@ class FormWindow final : public QWidget {
       watched_ = handle;
     }
     // A platform that frames windows itself knows the frame already.
+    scale_ = devicePixelRatioF();
     ReportFrame(false);
+  }
+
+  // The window reached a monitor of another scale: Qt tells the widget
+  // before it reports the geometry converted to the new scale.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ScreenChangeInternal && isVisible() &&
+        devicePixelRatioF() != scale_) {
+      scale_ = devicePixelRatioF();
+      events_.WindowRescaling();
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (isVisible()) {
+              events_.WindowRescaled(Frame(), ToRect(geometry()));
+            }
+          },
+          Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
   }
 
   // The first expose comes after framing: where a window manager reports no
@@ -80,19 +100,24 @@ class FormWindow final : public QWidget {
     if (!isVisible()) {
       return;
     }
+    if (exposed) {
+      events_.WindowExposed(Frame());
+    } else {
+      events_.WindowFramed(Frame());
+    }
+  }
+
+  Margins Frame() const {
     const QWindow* handle = windowHandle();
     const QMargins read = handle != nullptr ? handle->frameMargins() : QMargins();
-    const Margins frame{read.left(), read.top(), read.right(), read.bottom()};
-    if (exposed) {
-      events_.WindowExposed(frame);
-    } else {
-      events_.WindowFramed(frame);
-    }
+    return Margins{read.left(), read.top(), read.right(), read.bottom()};
   }
 
   FormWindowEvents& events_;
   // The Qt window behind the widget, once shown; its exposes are watched.
   QWindow* watched_ = nullptr;
+  // Device pixels to the window's own, as last shown or converted.
+  qreal scale_ = 1;
   X11PropertyNotices notices_;
 };
 

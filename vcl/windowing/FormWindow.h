@@ -10,7 +10,9 @@
 // X11; Qt rereads the frame then but tells no one), when the window is
 // shown (a platform that frames windows itself knows the frame already),
 // and at each expose. Notices and exposes reach the form once Qt has
-// handled them.
+// handled them. A change of the window's scale (it reached a monitor of
+// another scale) is told at once, before Qt reports the window's geometry at
+// the new scale, and again once Qt has.
 
 #include "vcl/windowing/FrameSettling.h"
 #include "vcl/windowing/Placement.h"
@@ -29,6 +31,10 @@ class FormWindowEvents {
   // The window moved or resized; inner: its inner area on the desktop.
   virtual void WindowMoved(const Rect& inner) = 0;
   virtual void WindowResized(const Rect& inner) = 0;
+  // The window's scale (device pixels to its own) changed; then Qt has
+  // converted its geometry: the frame as Qt reads it and the inner area.
+  virtual void WindowRescaling() = 0;
+  virtual void WindowRescaled(const Margins& frame, const Rect& inner) = 0;
   // The window manager asks the window to close (its close button, Alt+F4).
   virtual void CloseRequested() = 0;
   // Esc without modifiers.

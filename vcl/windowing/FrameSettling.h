@@ -13,7 +13,8 @@
 //   read while the window is being framed, a new theme), comes out of the
 //   outer size, or adds to the inner size where the form was designed by
 //   ClientWidth or ClientHeight; a centred form is centred again with it, so
-//   the latest report decides.
+//   the latest report decides, until the user moves it: then it stays where
+//   the user put it.
 // - An empty or a negative frame is no report: Qt reads such frames from a
 //   frame window still being built.
 // - Exposed with no frame reported, the window is placed as it stands: some
@@ -23,6 +24,10 @@
 //   screen: before that it is the window on its way to being framed (its
 //   size may be a placeholder), or the window manager's answer to an older
 //   request of ours.
+// - On a monitor of another scale (dragged there, or its monitor's scale
+//   changed), the window keeps its size in pixels of the new scale where it
+//   stands. Qt first reports it at the new scale with its old size in device
+//   pixels (half as large at twice the scale): that is Qt's, not the user's.
 //
 // The decisions are functions of the reports alone, kept apart from reading
 // them (FormWindow.cpp), so that every sequence met on a desktop can be
@@ -66,8 +71,13 @@ class FrameSettling {
   // Placed once: with a reported frame, or shown where none came.
   bool Placed() const { return stage_ != Stage::Unplaced; }
 
-  // The window was shown or hidden: it is not on screen until next exposed.
-  void LeftScreen() { onScreen_ = false; }
+  // The window was shown or hidden: it is not on screen until next exposed,
+  // and placed anew when shown.
+  void LeftScreen() {
+    onScreen_ = false;
+    moved_ = false;
+    rescaling_ = false;
+  }
 
   // A frame as Qt reads it once the window manager may have framed the
   // window; outer: the form's bounds as they stand; centred: whether the
@@ -77,9 +87,17 @@ class FrameSettling {
   // The window is exposed: it is on screen, and the frame is as Qt reads it
   // now.
   std::optional<Reframed> Exposed(const Margins& frame, const Rect& outer, bool centred);
-  // Qt reports the window's inner area after a move or resize: the outer
-  // bounds to take as the user's, or none.
-  std::optional<Rect> GeometryReported(const Rect& inner) const;
+  // Qt reports the window's inner area after a move or resize; outer: the
+  // form's bounds as they stand. The outer bounds to take as the user's, or
+  // none.
+  std::optional<Rect> GeometryReported(const Rect& inner, const Rect& outer);
+  // The window's scale changed: until Rescaled, what Qt reports of its
+  // geometry is its own conversion to the new scale.
+  void Rescaling() { rescaling_ = true; }
+  // Qt has converted the window to its new scale: frame as Qt reads it now,
+  // inner its inner area now, outer the form's bounds as they stand. The
+  // bounds to apply: the form's size at the new scale, where it stands.
+  std::optional<Reframed> Rescaled(const Margins& frame, const Rect& inner, const Rect& outer);
 
  private:
   enum class Stage { Unplaced, Guessed, Framed };
@@ -89,6 +107,8 @@ class FrameSettling {
   Stage stage_ = Stage::Unplaced;
   Margins frame_;
   bool onScreen_ = false;  // exposed since last shown
+  bool moved_ = false;     // by the user, since last shown
+  bool rescaling_ = false;
   bool keepClientWidth_ = false;
   bool keepClientHeight_ = false;
 };

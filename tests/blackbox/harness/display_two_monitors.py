@@ -9,7 +9,13 @@ users start it from a console only), the kind is Unavailable to them.
 
 mutter-wayland-two-monitors: GNOME's compositor headless with two virtual
 monitors of those sizes, the programs on its Xwayland; mutter lays them out
-and picks the primary itself."""
+and picks the primary itself.
+
+xvfb-two-monitors: Xvfb's one screen, 3840x1080, shown as two monitors of
+1920x1080 side by side (xrandr --setmonitor: Xvfb's RandR has one output,
+so neither can be switched off), the left one the primary. Any user can
+start it; Qt takes the monitors as two screens, each with the scale
+QT_SCREEN_SCALE_FACTORS gives it."""
 
 import os
 import subprocess
@@ -99,6 +105,25 @@ class XorgDummy(DisplayKind):
 
     def switch_back_on(self, session):
         lay_out(session)
+
+
+@register
+class XvfbTwoMonitors(DisplayKind):
+    name = "xvfb-two-monitors"
+    monitors = ((0, 0, 1920, 1080), (1920, 0, 1920, 1080))
+
+    def start(self, session):
+        server, display = start_x_server(
+            session, ["Xvfb", "-screen", "0", "3840x1080x24", "-dpi", "96", "-nolisten", "tcp",
+                      "-noreset"], "Xvfb")
+        if display is None:
+            server.stop()
+            raise RuntimeError(f"no Xvfb could be started: {session.log_tail('Xvfb')}")
+        session.env["DISPLAY"] = display
+        session.env.pop("XAUTHORITY", None)
+        # 508 x 286 mm: 96 pixels per inch, as the server says.
+        xrandr(session, "--setmonitor", "LEFT", "1920/508x1080/286+0+0", "screen")
+        xrandr(session, "--setmonitor", "RIGHT", "1920/508x1080/286+1920+0", "none")
 
 
 @register

@@ -35,9 +35,9 @@ constexpr Design kPlaced{{496, 188, 275, 126}, false, false};
 // bounds; "user's L,T WxH" for bounds taken as the user's; each with the
 // inner size that leaves.
 struct Step {
-  enum class Kind { ShownOrHidden, Frame, Expose, Geometry } kind;
-  Margins frame;  // a frame as Qt reads it, with a frame or an expose
-  Rect inner;     // the inner area Qt reports after a move or resize
+  enum class Kind { ShownOrHidden, Frame, Expose, Geometry, Rescaling, Rescaled } kind;
+  Margins frame;  // a frame as Qt reads it, with a frame, an expose or a rescale
+  Rect inner;     // the inner area Qt reports after a move, resize or rescale
   std::string expected;
 };
 
@@ -52,6 +52,13 @@ Step Expose(int left, int top, int right, int bottom, std::string expected) {
 }
 Step Geometry(int left, int top, int width, int height, std::string expected) {
   return Step{Step::Kind::Geometry, {}, {left, top, width, height}, std::move(expected)};
+}
+// The window's scale changed; then Qt has converted it to the new scale.
+Step Rescaling() {
+  return Step{Step::Kind::Rescaling, {}, {}, "-"};
+}
+Step Rescaled(Margins frame, Rect inner, std::string expected) {
+  return Step{Step::Kind::Rescaled, frame, inner, std::move(expected)};
 }
 
 // The window shown, framed by openbox's 1 px border and 20 px title bar
@@ -93,11 +100,16 @@ class FrameSequence : public ::testing::TestWithParam<SequenceCase> {
       case Step::Kind::Expose:
         return Apply(settling_.Exposed(step.frame, bounds_, centred));
       case Step::Kind::Geometry:
-        if (const auto outer = settling_.GeometryReported(step.inner)) {
+        if (const auto outer = settling_.GeometryReported(step.inner, bounds_)) {
           bounds_ = *outer;
           return "user's " + Place() + " " + Sizes();
         }
         return "-";
+      case Step::Kind::Rescaling:
+        settling_.Rescaling();
+        return "-";
+      case Step::Kind::Rescaled:
+        return Apply(settling_.Rescaled(step.frame, step.inner, bounds_));
     }
     return "?";
   }
@@ -172,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
                       Geometry(300, 200, 275, 126, "user's 300,200 275x126 (275x126 inside)")}},
+        // KWin: the window framed before its frame is told, then the frame.
+        SequenceCase{"the place reported before the frame is known is not the user's move",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(822, 514, 275, 126, "user's 822,514 275x126 (275x126 inside)"),
+                      Frame(0, 37, 0, 0, "centre 275x126 (275x89 inside)")}},
         SequenceCase{"a frame reported only after the first expose still centres the window",
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
@@ -207,7 +225,50 @@ INSTANTIATE_TEST_SUITE_P(
                           Frame(4, 24, 4, 4, "apply 600,401 275x126 (267x98 inside)")})},
         SequenceCase{"a new theme's frame later keeps About's inner size, centred again", kAbout,
                      OnScreenThen("centre 259x108 (257x87 inside)",
-                                  {Frame(4, 24, 4, 4, "centre 265x115 (257x87 inside)")})}),
+                                  {Frame(4, 24, 4, 4, "centre 265x115 (257x87 inside)")})},
+        SequenceCase{"a new theme's frame later leaves a centred window where the user put it",
+                     kMain,
+                     {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
+                      Expose(1, 20, 1, 1, "-"),
+                      Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                      Frame(4, 24, 4, 4, "apply 600,401 275x126 (267x98 inside)")}},
+        // openbox with scales 1 and 2 (QT_SCREEN_SCALE_FACTORS="1;2"), the
+        // window moved by the window manager to 2600,400 on the right
+        // monitor and back to 300,300 on the left: Qt converts the window
+        // in two steps, its old size in device pixels first at the old place.
+        SequenceCase{
+            "dragged to a monitor of twice the scale and back, the window keeps its size "
+            "where the user put it",
+            kMain,
+            {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 275x126 (273x101 inside)"),
+             Expose(1, 20, 1, 5, "-"),
+             Geometry(2601, 420, 273, 101, "user's 2600,400 275x126 (273x101 inside)"), Rescaling(),
+             Geometry(2601, 420, 137, 51, "-"), Geometry(2261, 210, 137, 51, "-"),
+             Rescaled({1, 10, 1, 3}, {2261, 210, 137, 51},
+                      "apply 2260,200 275x126 (273x113 inside)"),
+             Frame(1, 10, 1, 3, "-"), Expose(1, 10, 1, 3, "-"),
+             Geometry(2261, 210, 273, 113, "user's 2260,200 275x126 (273x113 inside)"),
+             Geometry(1110, 160, 273, 113, "user's 1109,150 275x126 (273x113 inside)"), Rescaling(),
+             Geometry(1110, 160, 546, 226, "-"), Geometry(301, 320, 546, 226, "-"),
+             Rescaled({1, 20, 1, 5}, {301, 320, 546, 226},
+                      "apply 300,300 275x126 (273x101 inside)"),
+             Frame(1, 20, 1, 5, "-"), Expose(1, 20, 1, 5, "-")}},
+        SequenceCase{"hidden before Qt has converted it to a new scale, the window is the user's "
+                     "again once shown",
+                     kMain,
+                     {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 275x126 (273x101 inside)"),
+                      Expose(1, 20, 1, 5, "-"), Rescaling(), ShownOrHidden(), ShownOrHidden(),
+                      Expose(1, 20, 1, 5, "-"),
+                      Geometry(601, 421, 273, 101, "user's 600,401 275x126 (273x101 inside)")}},
+        SequenceCase{"dragged to a monitor of twice the scale, About keeps its inner size",
+                     kAbout,
+                     {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 259x112 (257x87 inside)"),
+                      Expose(1, 20, 1, 5, "-"),
+                      Geometry(2601, 420, 257, 87, "user's 2600,400 259x112 (257x87 inside)"),
+                      Rescaling(), Geometry(2601, 420, 129, 44, "-"),
+                      Rescaled({1, 10, 1, 3}, {2261, 210, 129, 44},
+                               "apply 2260,200 259x100 (257x87 inside)"),
+                      Frame(1, 10, 1, 3, "-")}}),
     testing_support::NamedByWhy());
 
 }  // namespace
