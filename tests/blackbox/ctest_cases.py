@@ -168,7 +168,8 @@ def write(out, pytest, program, artifacts, sanitize):
         lines.append(f"set_tests_properties({cmake_quote(name)} PROPERTIES "
                      f'LABELS "blackbox;{desktop}" TIMEOUT {timeout} COST {timeout} {shares} '
                      f"SKIP_RETURN_CODE {SKIPPED} ENVIRONMENT "
-                     f'"PYTHONDONTWRITEBYTECODE=1;VANTREL_ALL_SKIPPED={SKIPPED}")')
+                     f'"PYTHONDONTWRITEBYTECODE=1;PYTHONUNBUFFERED=1;'
+                     f'VANTREL_ALL_SKIPPED={SKIPPED}")')
     return lines
 
 

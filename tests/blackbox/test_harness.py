@@ -24,6 +24,9 @@ from harness.session import StartFailed
 DESKTOPS = ["openbox"]
 CTEST_NAME = "harness"
 TIMEOUT = 90
+# A dozen sessions one after another, some on purpose slow to start: two of
+# ctest -j's slots.
+PROCESSORS = 2
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

@@ -19,8 +19,9 @@ from vantrel_ui import HELP_BUTTON_NAME
 
 DESKTOPS = ["openbox", "wayland"]
 TIMEOUT = 150
-# Orca and the accessibility bus beside the session: two of ctest -j's slots.
-PROCESSORS = 2
+# Orca and the accessibility bus beside the session, answering every key:
+# three of ctest -j's slots.
+PROCESSORS = 3
 
 
 def reads_one_word_labels_of_an_alert():

@@ -32,8 +32,8 @@ TIMEOUT = 150
 # It tests the program against the desktops, not the code the sanitizers watch.
 SANITIZER_BUILD = False
 # A real Xorg or a compositor with two monitors, and a window manager that
-# moves windows across them: two of ctest -j's slots.
-PROCESSORS = 2
+# moves windows across them, for a minute: three of ctest -j's slots.
+PROCESSORS = 3
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP_PANEL = 32  # on the left monitor only, as a laptop's own top bar
