@@ -128,6 +128,11 @@ def test_orca(session, orca, vantrel):
     # Each letter echoed, the last two ending it (Orca 48 drops the trailing
     # space): a letter still being echoed would be taken for a word below.
     step(5, r"^m ?\s+e ?$", type_text, "tea time")
+    # Every caret move of the typing handled before the moves by words: an
+    # Orca that lags behind reads where the caret stands as it handles the
+    # last letter's move, then takes the word move for the one it has read
+    # ("Event is for last saved cursor position") and says nothing.
+    orca.wait_until_idle()
     step(5, r"^time$", press_with_ctrl, "Left")
     step(5, r"^tea$", press_with_ctrl, "Left")
     step(5, r"^(tea|time)$", press_with_ctrl, "Right")

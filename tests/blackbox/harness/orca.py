@@ -14,6 +14,7 @@ sentence marks that newer Orcas put between the parts of an utterance
 
 import os
 import re
+import time
 
 from .waiting import wait_for
 
@@ -122,6 +123,21 @@ class Orca:
 
     def in_one_line(self):
         return " | ".join(self.since_mark())
+
+    def wait_until_idle(self, quiet=0.5, seconds=15):
+        """Waits until Orca has logged nothing for quiet seconds: it has
+        handled every event sent to it so far (it logs each one it handles,
+        and nothing while none comes). Fails after seconds."""
+        size, since = os.path.getsize(self.log), time.monotonic()
+
+        def idle():
+            nonlocal size, since
+            now = os.path.getsize(self.log)
+            if now != size:
+                size, since = now, time.monotonic()
+            return time.monotonic() - since >= quiet
+
+        wait_for(seconds, idle, f"Orca to handle what it was sent ({self.in_one_line()})")
 
     def stop(self):
         self.process.stop()
