@@ -24,13 +24,19 @@ TIMEOUT = 150
 PROCESSORS = 3
 
 
+def orca_release():
+    """Orca's major version (43, 48), or None where it does not say."""
+    found = re.search(r"(\d+)", subprocess.run(["orca", "--version"], capture_output=True,
+                                               text=True).stdout)
+    return int(found.group(1)) if found else None
+
+
 def reads_one_word_labels_of_an_alert():
     """Orca reads an alert's labels as it opens: every one up to Orca 43,
     from Orca 48 on only those of three words or more, so the maker's name
     (one word) is not said as About opens there."""
-    found = re.search(r"(\d+)", subprocess.run(["orca", "--version"], capture_output=True,
-                                               text=True).stdout)
-    return found is None or int(found.group(1)) < 48
+    release = orca_release()
+    return release is None or release < 48
 
 
 class XKeys:
@@ -57,7 +63,7 @@ def orca(session):
     return Orca(session)
 
 
-def test_orca(session, orca, vantrel):
+def test_orca(session, orca, vantrel, desktop):
     keys = XKeys(session.x) if session.x is not None else mutter_keys.keyboard(session)
 
     def press(*combinations):
@@ -121,7 +127,17 @@ def test_orca(session, orca, vantrel):
     maker = ".*Orbisk" if reads_one_word_labels_of_an_alert() else ""
     assert re.search(rf"{HELP_BUTTON_NAME}.*Vantrel 2\.0 beta 1{maker}.*OK {button}",
                      orca.in_one_line()), f"About was not read as it opened: {orca.in_one_line()}"
-    step(8, r"^Run row 1 check box checked", press, "Escape")
+    if (orca_release() or 0) >= 48 and desktop == "wayland":
+        # Orca 48 under native Wayland may take the control that has the
+        # focus as its own when the window comes back, before the control's
+        # focus event, which it then ignores ("Setting locus of focus to
+        # existing locus of focus"): it says the window only. The focus is
+        # back on the run box all the same, and where-am-I says so.
+        step(8, r"^(Run row 1 check box checked|Vantrel frame)", press, "Escape")
+        if not orca.said(r"^Run row 1 check box checked"):
+            step(5, r"^Run row 1 check box checked", press, "KP_Enter")
+    else:
+        step(8, r"^Run row 1 check box checked", press, "Escape")
 
     step(5, rf"^Reset row 1 {button}", press, "shift+Tab")
     step(5, r"^Row 1 name text", press, "shift+Tab")
