@@ -54,17 +54,22 @@ std::optional<Reframed> FrameSettling::Read(const Margins& frame, bool exposed, 
     return std::nullopt;
   }
   // The frame comes out of the designed outer size (or adds to a designed
-  // inner size), and a centred window is centred with it unless the user
-  // has moved it. Qt can read a frame that is not the final one while the
-  // window is being framed (seen: 0,0,2,21 before openbox's 1,20,1,1), so
-  // the latest report decides.
+  // inner size), and a centred window is centred with it. Qt can read a
+  // frame that is not the final one while the window is being framed (seen:
+  // 0,0,2,21 before openbox's 1,20,1,1), so the latest report decides.
+  // FIXME: a centred window the user has moved should stay where the user
+  // put it when a later frame comes (a new theme). Telling the user's move
+  // from the window manager's first placing of the window is not done yet:
+  // under KWin on a busy machine, a place reported between a passing frame
+  // and the real one was taken for the user's, and About stayed a title bar
+  // below the centre.
   const int clientWidth = ClientWidth(outer.width);
   const int clientHeight = ClientHeight(outer.height);
   frame_ = frame;
   stage_ = Stage::Framed;
   const int width = keepClientWidth_ ? OuterWidth(clientWidth) : outer.width;
   const int height = keepClientHeight_ ? OuterHeight(clientHeight) : outer.height;
-  return Reframed{Rect{outer.left, outer.top, width, height}, centred && !moved_};
+  return Reframed{Rect{outer.left, outer.top, width, height}, centred};
 }
 
 std::optional<Reframed> FrameSettling::Rescaled(const Margins& frame, const Rect& inner,
@@ -103,10 +108,6 @@ std::optional<Rect> FrameSettling::GeometryReported(const Rect& inner, const Rec
   const Rect reported{inner.left - frame_.left, inner.top - frame_.top,
                       inner.width + frame_.left + frame_.right,
                       inner.height + frame_.top + frame_.bottom};
-  // Before its frame is known, the window's place as reported is the window
-  // manager's framing of it (KWin's, before it tells the frame).
-  moved_ = moved_ ||
-           (stage_ == Stage::Framed && (reported.left != outer.left || reported.top != outer.top));
   return reported;
 }
 

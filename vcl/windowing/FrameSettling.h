@@ -75,7 +75,6 @@ class FrameSettling {
   // and placed anew when shown.
   void LeftScreen() {
     onScreen_ = false;
-    moved_ = false;
     rescaling_ = false;
   }
 
@@ -107,7 +106,6 @@ class FrameSettling {
   Stage stage_ = Stage::Unplaced;
   Margins frame_;
   bool onScreen_ = false;  // exposed since last shown
-  bool moved_ = false;     // by the user, since last shown
   bool rescaling_ = false;
   bool keepClientWidth_ = false;
   bool keepClientHeight_ = false;
