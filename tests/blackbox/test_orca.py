@@ -63,7 +63,7 @@ def orca(session):
     return Orca(session)
 
 
-def test_orca(session, orca, vantrel, desktop):
+def test_orca(session, orca, vantrel):
     keys = XKeys(session.x) if session.x is not None else mutter_keys.keyboard(session)
 
     def press(*combinations):
@@ -127,12 +127,12 @@ def test_orca(session, orca, vantrel, desktop):
     maker = ".*Orbisk" if reads_one_word_labels_of_an_alert() else ""
     assert re.search(rf"{HELP_BUTTON_NAME}.*Vantrel 2\.0 beta 1{maker}.*OK {button}",
                      orca.in_one_line()), f"About was not read as it opened: {orca.in_one_line()}"
-    if (orca_release() or 0) >= 48 and desktop == "wayland":
-        # Orca 48 under native Wayland may take the control that has the
-        # focus as its own when the window comes back, before the control's
-        # focus event, which it then ignores ("Setting locus of focus to
-        # existing locus of focus"): it says the window only. The focus is
-        # back on the run box all the same, and where-am-I says so.
+    if (orca_release() or 0) >= 48:
+        # Orca 48 may take the control that has the focus as its own when the
+        # window comes back, before the control's focus event, which it then
+        # ignores ("Setting locus of focus to existing locus of focus"): it
+        # says the window only (seen on X11 and on native Wayland). The focus
+        # is back on the run box all the same, and where-am-I says so.
         step(8, r"^(Run row 1 check box checked|Vantrel frame)", press, "Escape")
         if not orca.said(r"^Run row 1 check box checked"):
             step(5, r"^Run row 1 check box checked", press, "KP_Enter")
