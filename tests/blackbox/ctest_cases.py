@@ -100,10 +100,19 @@ def case_name(case):
     return name
 
 
-def sharing(case):
+# Desktops whose every entry runs alone. KWin's Wayland session takes its
+# Xwayland's display number by the lock files alone and replaces the socket
+# file it finds there, but an Xvfb started with -displayfd makes no lock
+# file: beside it, KWin took the number of another session's Xvfb, and that
+# session's window manager was gone as it started.
+# FIXME: give KWin a display number free by every socket instead.
+DESKTOPS_ALONE = {"kde-wayland"}
+
+
+def sharing(case, desktop):
     """The ctest properties that say how an entry shares the machine."""
     properties = [f"PROCESSORS {case['processors']}"]
-    if case["run_alone"]:
+    if case["run_alone"] or desktop in DESKTOPS_ALONE:
         properties.append("RUN_SERIAL TRUE")
     if case["resource_lock"]:
         for lock in case["resource_lock"]:
@@ -135,7 +144,7 @@ def entries(cases, sanitize):
                 continue
             seen[name] = len(found)
             found.append((f"blackbox.{name}", selection, desktop,
-                          timeout_on(case["timeout"], desktop), sharing(case)))
+                          timeout_on(case["timeout"], desktop), sharing(case, desktop)))
     return found
 
 

@@ -268,7 +268,11 @@ SHARED = "PROCESSORS 1"  # an entry that shares the machine as any other does
      [("blackbox.a", "test_x.py::test_a", "openbox", 90, "PROCESSORS 2 RUN_SERIAL TRUE"),
       ("blackbox.b", "test_x.py::test_b", "openbox", 90,
        'PROCESSORS 1 RESOURCE_LOCK "xorg;orca"')]),
-], ids=["desktops", "table_ids", "table_shared", "module", "sanitizer", "sharing"])
+    # KWin's Wayland session runs alone, whatever its module says.
+    ([case("test_a", ["kde-wayland"])], False,
+     [("blackbox.kde-wayland.a", "test_x.py::test_a", "kde-wayland", 90,
+       "PROCESSORS 1 RUN_SERIAL TRUE")]),
+], ids=["desktops", "table_ids", "table_shared", "module", "sanitizer", "sharing", "kwin_alone"])
 def test_cases_become_ctest_entries(cases, sanitize, expected):
     assert ctest_cases.entries(cases, sanitize) == expected
 
