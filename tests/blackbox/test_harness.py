@@ -57,6 +57,23 @@ def test_keeper_ends_what_it_started_and_what_that_left(tmp_path):
     assert not alive(direct.pid) and not alive(stray)
 
 
+def test_an_ended_process_is_signalled_no_more():
+    # Reaped, its pid is free, and may be another process's by now: any
+    # other session's. Stopping it then sends nothing.
+    keeper = Keeper()
+    try:
+        ended = keeper.start(["true"])
+        assert ended.wait(10) == 0
+        assert not ended.signal(signal.SIGTERM)
+        assert ended.stop() == 0
+        running = keeper.start(["sleep", "300"])
+        assert running.signal(signal.SIGTERM)
+        assert running.wait(10) == -signal.SIGTERM
+    finally:
+        keeper.end()
+    assert not running.signal(signal.SIGKILL), "signalled after the keeper ended it"
+
+
 def test_sessions_side_by_side_leave_each_other_running(tmp_path, program):
     with Session("openbox") as first:
         with Session("openbox") as second:

@@ -14,6 +14,9 @@ a line over the socket FD:
    "stderr": path, "group": bool}          -> {"pid": N}
   {"op": "status", "pid": N}               -> {"status": null | exit code,
                                                negative for a signal}
+  {"op": "signal", "pid": N, "signal": S}  -> {"sent": bool}: sent only to a
+                                              process it started that has not
+                                              been reaped (its pid still its own)
   {"op": "strays"}                         -> {"strays": [[pid, name], ...]}
   {"op": "end"}                            -> {"ended": N, "statuses": {pid:
                                               status}}, then it exits
@@ -98,6 +101,16 @@ class Keeper:
         self.started.add(process.pid)
         return {"pid": process.pid}
 
+    def signal(self, pid, number):
+        """Signals a process it started, unless it has ended and been reaped:
+        a reaped pid is free, and may by now be another process's, perhaps
+        another session's. The keeper alone reaps its children, and not
+        between this check and the kill, so an unreaped pid is still theirs."""
+        if pid not in self.started or pid in self.statuses:
+            return False
+        os.kill(pid, number)
+        return True
+
     def strays(self):
         """Children it was never asked to start: what others left behind."""
         found = []
@@ -107,24 +120,37 @@ class Keeper:
                 found.append([pid, stat[0]])
         return found
 
-    def end(self):
-        mine = descendants(os.getpid())
-        for pid in mine:
+    def signal_descendants(self, number):
+        """Signals every living descendant; their pids. One of them may end
+        and be reaped by its parent between the listing and the signal, its
+        pid then free for any process of the machine: each is held by a
+        pidfd first and signalled only if, listed again, it is still ours."""
+        listed, held = descendants(os.getpid()), {}
+        for pid in listed:
             try:
-                os.kill(pid, signal.SIGTERM)
+                held[pid] = os.pidfd_open(pid)
+            except OSError:
+                pass  # ended meanwhile
+        still_ours = set(descendants(os.getpid()))
+        for pid, handle in held.items():
+            try:
+                if pid in still_ours:
+                    signal.pidfd_send_signal(handle, number)
             except ProcessLookupError:
                 pass
+            finally:
+                os.close(handle)
+        return listed
+
+    def end(self):
+        mine = self.signal_descendants(signal.SIGTERM)
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
             self.reap()
             if not descendants(os.getpid()):
                 break
             time.sleep(0.05)
-        for pid in descendants(os.getpid()):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        self.signal_descendants(signal.SIGKILL)
         while descendants(os.getpid()) and time.monotonic() < deadline + 5:
             self.reap()
             time.sleep(0.05)
@@ -138,6 +164,8 @@ class Keeper:
         if op == "status":
             self.reap()
             return {"status": self.statuses.get(request["pid"])}
+        if op == "signal":
+            return {"sent": self.signal(request["pid"], request["signal"])}
         if op == "strays":
             self.reap()
             return {"strays": self.strays()}

@@ -51,10 +51,9 @@ class Process:
         return self.status()
 
     def signal(self, number=signal.SIGTERM):
-        try:
-            os.kill(self.pid, number)
-        except ProcessLookupError:
-            pass
+        """Sends it the signal while it runs; whether it was sent (not once
+        it has ended: its pid may be another process's by then)."""
+        return self.keeper.signal(self.pid, number)
 
     def stop(self, seconds=5):
         """Ends it (SIGTERM, then SIGKILL); its exit status."""
@@ -117,6 +116,11 @@ class Keeper:
             # were killed (a status of the signal, or -9 where none came).
             return self.final_statuses.get(pid, -9)
         return self.ask(op="status", pid=pid)["status"]
+
+    def signal(self, pid, number):
+        if self.ended:
+            return False
+        return self.ask(op="signal", pid=pid, signal=int(number))["sent"]
 
     def strays(self):
         """[(pid, name)] of processes left behind by those it started, now

@@ -35,12 +35,17 @@ def main():
         os.execvp(command[0], command)
     # Asked to end, it ends the program, which is what its caller meant.
     signal.signal(signal.SIGTERM, lambda *_: os.kill(program, signal.SIGTERM))
+    # Waited for without reaping it: until it is reaped its pid stays its
+    # own, and the handler may signal it; from then on the pid is free for
+    # any process of the machine, and no signal goes to it.
     while True:
         try:
-            _, status = os.waitpid(program, 0)
+            os.waitid(os.P_PID, program, os.WEXITED | os.WNOWAIT)
             break
         except InterruptedError:
             continue
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+    _, status = os.waitpid(program, 0)
     time.sleep(0.5)  # a helper detaching itself is reparented in passing
     left = children()
     with open(report, "w") as out:
