@@ -151,14 +151,47 @@ TAKEN_THEN_ENDED = (sys.executable, "-c", textwrap.dedent("""
     """))
 
 
-@pytest.mark.parametrize("manager, said, ending", [
-    (GIVES_UP, "no screen for me", "exited with status 3"),
-    (TAKEN_THEN_ENDED, "took the screen", "ended by SIGTERM"),
-], ids=["gives_up", "ended_by_a_signal"])
-def test_a_session_that_cannot_start_leaves_why(tmp_path, manager, said, ending):
+# One that takes the screen and is replaced by another (a process it
+# leaves behind): it ends well, with nothing to say.
+REPLACED = (sys.executable, "-c", textwrap.dedent("""
+    import os, sys, time
+    from Xlib import Xatom, display
+
+    def take_screen(name):
+        x = display.Display()
+        root = x.screen().root
+        check = root.create_window(-1, -1, 1, 1, 0, 0)
+        check.change_property(x.intern_atom("_NET_WM_NAME"), x.intern_atom("UTF8_STRING"), 8,
+                              name.encode())
+        root.change_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32,
+                             [check.id])
+        x.sync()
+        return x
+
+    x = take_screen("First")
+    print("took the screen", file=sys.stderr, flush=True)
+    time.sleep(0.5)
+    taken, theirs = os.pipe()
+    if os.fork() == 0:
+        take_screen("Intruder")
+        print(f"intruder {os.getpid()}", file=sys.stderr, flush=True)
+        os.write(theirs, b"taken")
+        time.sleep(300)
+    os.read(taken, 5)
+    """))
+
+
+@pytest.mark.parametrize("manager, said, ending, holder", [
+    (GIVES_UP, "no screen for me", "exited with status 3", None),
+    (TAKEN_THEN_ENDED, "took the screen", "ended by SIGTERM", None),
+    (REPLACED, "took the screen", "exited with status 0", "Intruder"),
+], ids=["gives_up", "ended_by_a_signal", "replaced"])
+def test_a_session_that_cannot_start_leaves_why(tmp_path, manager, said, ending, holder):
     # As a failing case does: the X server's log, the window manager's
     # output and how it ended, and the display it was given, in a folder
-    # the error names; and nothing of the session left running.
+    # the error names; and nothing of the session left running. One
+    # replaced: the error names the manager that holds the screen now, and
+    # the process that connected.
     session = Session(Desktop("quitting", "xvfb", manager), artifacts=str(tmp_path),
                       name="test_start")
     with pytest.raises(StartFailed) as failed:
@@ -173,7 +206,12 @@ def test_a_session_that_cannot_start_leaves_why(tmp_path, manager, said, ending)
     assert f"DISPLAY=:{told}\n" in facts, f"not the display Xvfb told ({told}): {facts}"
     assert re.search(r"^  window-manager \(pid \d+\): " + ending + ":", facts, re.M), facts
     assert re.search(r"^  Xvfb \(pid \d+\): running:", facts, re.M), facts
-    assert said in (folder / "window-manager.stderr").read_text()
+    told_by_manager = (folder / "window-manager.stderr").read_text()
+    assert said in told_by_manager
+    if holder:
+        intruder = re.search(r"^intruder (\d+)$", told_by_manager, re.M)[1]
+        assert re.search(rf"the screen now held by {holder}, X clients: .*\b{intruder} ",
+                         str(failed.value)), f"the error does not name the intruder: {failed.value}"
     assert (folder / "Xvfb.stderr").exists(), "no X server log"
     assert not [name for name, _, process in session.processes if alive(process.pid)]
 

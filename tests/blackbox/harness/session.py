@@ -174,11 +174,12 @@ class Session:
             if not poll(20, lambda: self.x.window_manager_ready() or not manager.alive()) \
                     or not manager.alive():
                 raise RuntimeError(f"{self.desktop.name} took the screen but manages no window "
-                                   f"({manager.state()}): {manager.error_output(1000)}")
+                                   f"({manager.state()}; {self.display_holders()}): "
+                                   f"{manager.error_output(1000)}")
             time.sleep(0.3)  # a manager that fails on start-up does so now
             if not manager.alive():
-                raise RuntimeError(f"{self.desktop.name} ended ({manager.state()}): "
-                                   f"{manager.error_output(1000)}")
+                raise RuntimeError(f"{self.desktop.name} ended ({manager.state()}; "
+                                   f"{self.display_holders()}): {manager.error_output(1000)}")
         elif kind.x11 and kind.wayland_compositor:
             wait_for(20, self.x.window_manager_running,
                      f"{self.desktop.name} to manage X11 windows on {self.env['DISPLAY']}")
@@ -293,6 +294,17 @@ class Session:
             self.atspi.enable()
             return wait_for(5, lambda: self.atspi.tree(seconds=10), "the program on the bus")
 
+    def display_holders(self):
+        """Who holds the X display now, in words: the window manager that
+        has the screen and every process connected to it. A manager that
+        ends on its own may have been replaced by another's."""
+        try:
+            clients = "; ".join(f"{pid} {command}" for pid, command in self.x.connected_processes())
+            return (f"the screen now held by {self.x.window_manager_name() or 'no window manager'}"
+                    f", X clients: {clients}")
+        except Exception as error:  # pylint: disable=broad-except
+            return f"the display does not say who holds it: {error!r}"
+
     def describe(self):
         """The session as it stands, in words: its desktop, the display its
         programs were given, whether that display answers, and each process
@@ -305,6 +317,7 @@ class Session:
             try:
                 manager = "running" if self.x.window_manager_running() else "none"
                 lines.append(f"the X display answers; window manager: {manager}")
+                lines.append(self.display_holders())
             except Exception as error:  # pylint: disable=broad-except
                 lines.append(f"the X display does not answer: {error!r}")
         lines.append("processes:")

@@ -8,6 +8,7 @@ import subprocess
 from dataclasses import dataclass
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib.ext import res
 from Xlib.protocol import event as xevent
 
 from .waiting import wait_for
@@ -181,6 +182,29 @@ class X11:
         """The window the window manager has given the focus, or None."""
         value = self.property(self.root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
         return value[0] if value else None
+
+    def window_manager_name(self):
+        """The name the window manager holding the screen gives itself (on
+        its _NET_SUPPORTING_WM_CHECK window), or None."""
+        check = self.property(self.root.id, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
+        return self.title(check[0]) if check else None
+
+    def connected_processes(self):
+        """[(pid, command line)] of every process connected to the display
+        now (the server tells, X-Resource), this one among them; pid None
+        where the server does not know it."""
+        found = []
+        every_client = {"client": 0, "mask": res.LocalClientPIDMask}
+        for client in self.display.res_query_client_ids([every_client]).ids:
+            if client.spec.mask & res.LocalClientPIDMask and client.value:
+                pid = client.value[0]
+                try:
+                    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                        command = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+                except OSError:
+                    command = "(gone)"
+                found.append((pid, command.strip()))
+        return found
 
     def window_manager_running(self):
         value = self.property(self.root.id, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
