@@ -90,6 +90,27 @@ def test_sessions_side_by_side_leave_each_other_running(tmp_path, program):
         assert not alive(kept.pid) and not alive(stray)
 
 
+def test_what_outlives_a_session_cannot_reach_the_next_on_its_display(tmp_path):
+    # The next X server takes the first free number, the one just left: a
+    # process of the closed session still running (KWin restarting itself
+    # after a crash, say, keeping its environment and the cookie it read)
+    # is refused there, where it would take over the screen.
+    def reaches(env):
+        return subprocess.run(["xdotool", "getmouselocation"], env=env, timeout=20,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    with Session("openbox") as first:
+        kept_cookie = tmp_path / "kept-cookie"
+        kept_cookie.write_bytes(open(first.env["XAUTHORITY"], "rb").read())
+        outliving = dict(first.env, XAUTHORITY=str(kept_cookie))
+        assert reaches(outliving)
+    with Session("openbox") as second:
+        assert reaches(second.env)
+        assert not reaches(dict(outliving, DISPLAY=second.env["DISPLAY"])), \
+            "a closed session's process reached the next session's display"
+        assert second.x.window_manager_name() == "Openbox"
+
+
 def test_a_dead_caller_leaves_nothing_running(tmp_path):
     # A caller killed outright (as a timeout does) cannot clean up; its
     # sessions' keepers end everything by themselves.

@@ -12,10 +12,16 @@ session_bus_first whether it needs the session bus before it starts.
 An X server picks its own free display number and says which (-displayfd):
 servers started side by side, by one user or many, in a chroot sharing the
 machine's abstract X sockets too, never take the same one, and nothing is
-shared between them (no lock file of ours)."""
+shared between them (no lock file of ours). Each lets in only the holders
+of a cookie of its own (-auth, XAUTHORITY): the first free number is the
+one a session just left, and a process of that session that outlives it
+(KWin on X11 restarts itself after a crash, taking the screen over as it
+does) would otherwise reach the next session's server there."""
 
 import os
 import shlex
+import socket
+import struct
 import tempfile
 
 from .waiting import poll
@@ -53,11 +59,38 @@ def make_x_socket_folder():
         os.rmdir(made)
 
 
+COOKIE = b"MIT-MAGIC-COOKIE-1"
+FAMILY_LOCAL, FAMILY_WILD = 256, 0xFFFF
+
+
+def write_cookie(path):
+    """Writes an authority file holding a fresh cookie for any display
+    number of this machine (an empty number matches each), as xauth lists
+    it for local connections (python-xlib reads that one only) and as a
+    wildcard (libxcb takes either)."""
+    cookie = os.urandom(16)
+
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+
+    host = socket.gethostname().encode()
+    with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "wb") as out:
+        for family, address in ((FAMILY_LOCAL, host), (FAMILY_WILD, b"")):
+            out.write(struct.pack(">H", family) + counted(address) + counted(b"") +
+                      counted(COOKIE) + counted(cookie))
+
+
 def start_x_server(session, argv, name, seconds=15):
     """Starts the X server argv (no display number: it takes the first free
-    one, -displayfd) in the session; (its Process, its display ":N"), or
-    (the Process, None) when it ended or gave no number within seconds."""
+    one, -displayfd) in the session, open to the holders of a cookie of the
+    session's own (session.env's XAUTHORITY); (its Process, its display
+    ":N"), or (the Process, None) when it ended or gave no number within
+    seconds."""
     number_file = session.log_path(name, "display")
+    authority = os.path.join(session.workdir, f"{name}.authority")
+    write_cookie(authority)
+    session.env["XAUTHORITY"] = authority
+    argv = [*argv, "-auth", authority]
     command = f"exec {shlex.join(argv)} -displayfd 3 3>{shlex.quote(number_file)}"
     server = session.start(["/bin/sh", "-c", command], name=name)
 

@@ -92,7 +92,6 @@ class XorgDummy(DisplayKind):
                                   f"here: {said.strip().splitlines()[-1:] or said}")
             raise RuntimeError(f"no Xorg could be started: {said}")
         session.env["DISPLAY"] = display
-        session.env.pop("XAUTHORITY", None)
         if not poll(10, lambda: subprocess.run(["xrandr", "-q"], env=session.env,
                                                capture_output=True).returncode == 0):
             raise RuntimeError(f"Xorg on {display} does not answer xrandr")
@@ -120,7 +119,6 @@ class XvfbTwoMonitors(DisplayKind):
             server.stop()
             raise RuntimeError(f"no Xvfb could be started: {session.log_tail('Xvfb')}")
         session.env["DISPLAY"] = display
-        session.env.pop("XAUTHORITY", None)
         # 508 x 286 mm: 96 pixels per inch, as the server says.
         xrandr(session, "--setmonitor", "LEFT", "1920/508x1080/286+0+0", "screen")
         xrandr(session, "--setmonitor", "RIGHT", "1920/508x1080/286+1920+0", "none")

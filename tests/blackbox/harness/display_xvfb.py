@@ -17,4 +17,3 @@ class Xvfb(DisplayKind):
             raise RuntimeError(f"no Xvfb could be started (Xvfb {state}, no display told): "
                                f"{session.log_tail('Xvfb')}")
         session.env["DISPLAY"] = display
-        session.env.pop("XAUTHORITY", None)
