@@ -8,9 +8,6 @@ the same.
     pytest-3 tests/blackbox/test_two_scales.py --desktop kwin --program build/app/vantrel
 """
 
-import os
-import re
-import subprocess
 import time
 
 import pytest
@@ -78,29 +75,6 @@ def assert_designed(bounds, scale, where):
     assert all(0 <= e - b <= SLACK for b, e in zip(bounds[2:], expected)), \
         f"{where}: the window is {bounds[2]}x{bounds[3]} device pixels, not " \
         f"{OUTER_SIZE[0]}x{OUTER_SIZE[1]} at scale {scale} ({expected[0]}x{expected[1]})"
-
-
-def qt_version(program):
-    """The version of the Qt the program runs on, from the library it loads
-    (libQt6Core.so.6.8.2: (6, 8, 2)); None where that is not found."""
-    linked = subprocess.run(["ldd", program], capture_output=True, text=True, timeout=30).stdout
-    found = re.search(r"libQt6Core\.so\.6 => (\S+)", linked)
-    version = found and re.search(r"\.so\.(\d+)\.(\d+)\.(\d+)$", os.path.realpath(found.group(1)))
-    return tuple(map(int, version.groups())) if version else None
-
-
-# FIXME: Qt 6.8 converts a window moved to a monitor of another scale in
-# steps the form does not follow yet: the window stays where it was put but
-# keeps its size in device pixels (276x151 on the 2x monitor, not 550x252).
-# Mended and measured on Qt 6.4 only; on 6.8 the case runs, its failure
-# reported as expected, until the form follows 6.8's steps too.
-@pytest.fixture(autouse=True)
-def known_on_qt_6_8(request, program):
-    version = qt_version(program)
-    if version and version >= (6, 8):
-        request.applymarker(pytest.mark.xfail(
-            reason=f"Qt {'.'.join(map(str, version))}: the size at the new scale is not "
-                   "followed yet"))
 
 
 @pytest.mark.parametrize("how", HOWS)

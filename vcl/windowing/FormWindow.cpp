@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,11 +26,13 @@ class FormWindow final : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    NoticeRescaling();
     events_.WindowResized(ToRect(geometry()));
   }
 
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
+    NoticeRescaling();
     events_.WindowMoved(ToRect(geometry()));
   }
 
@@ -40,16 +43,17 @@ class FormWindow final : public QWidget {
       watched_ = handle;
     }
     // A platform that frames windows itself knows the frame already.
-    scale_ = devicePixelRatioF();
+    TakeScale();
     ReportFrame(false);
   }
 
-  // The window reached a monitor of another scale: Qt tells the widget
-  // before it reports the geometry converted to the new scale.
+  // The window reached a monitor of another scale. Qt 6.4 tells the widget
+  // before it reports the geometry converted to the new scale; Qt 6.8 after
+  // (see NoticeRescaling).
   bool event(QEvent* event) override {
     if (event->type() == QEvent::ScreenChangeInternal && isVisible() &&
         devicePixelRatioF() != scale_) {
-      scale_ = devicePixelRatioF();
+      TakeScale();
       events_.WindowRescaling();
       QMetaObject::invokeMethod(
           this,
@@ -90,6 +94,24 @@ class FormWindow final : public QWidget {
   }
 
  private:
+  void TakeScale() {
+    scale_ = devicePixelRatioF();
+    scaledOn_ = windowHandle() != nullptr ? windowHandle()->screen() : nullptr;
+  }
+
+  // Qt 6.8 reports the geometry converted to a new monitor's scale while
+  // the window keeps its old one: the window is on the new monitor (its
+  // screen) already, at whose scale Qt converts. The screen change that
+  // follows converts the window itself, and the form settles there.
+  void NoticeRescaling() {
+    const QWindow* handle = windowHandle();
+    const QScreen* screen = handle != nullptr ? handle->screen() : nullptr;
+    if (isVisible() && screen != nullptr && screen != scaledOn_ &&
+        screen->devicePixelRatio() != scale_) {
+      events_.WindowRescaling();
+    }
+  }
+
   // Once Qt has handled the notice or the expose that is being delivered.
   void ReportFrameLater(bool exposed) {
     QMetaObject::invokeMethod(
@@ -116,8 +138,10 @@ class FormWindow final : public QWidget {
   FormWindowEvents& events_;
   // The Qt window behind the widget, once shown; its exposes are watched.
   QWindow* watched_ = nullptr;
-  // Device pixels to the window's own, as last shown or converted.
+  // Device pixels to the window's own, as last shown or converted, and the
+  // monitor it was taken on.
   qreal scale_ = 1;
+  const QScreen* scaledOn_ = nullptr;
   X11PropertyNotices notices_;
 };
 
