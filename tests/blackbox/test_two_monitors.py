@@ -152,6 +152,10 @@ def move(session, xid, left, top):
     bounds = settled(session.x, xid)
     grab = session.x.title_bar_point(xid)
     drop = (grab[0] + left - bounds[0], grab[1] + top - bounds[1])
+    # Where the window stood at each step of the drag: a window that never
+    # followed is the window manager's doing, one that followed and went
+    # back the program's.
+    path = []
     if on_wayland(session):
         mutter_pointer(session, grab, drop)
     else:
@@ -162,6 +166,7 @@ def move(session, xid, left, top):
                 pointer_to(session, grab[0] + (drop[0] - grab[0]) * step // 10,
                            grab[1] + (drop[1] - grab[1]) * step // 10)
                 time.sleep(0.03)
+                path.append(outer(session.x, xid)[:2])
         finally:
             session.x.xdotool("mouseup", 1)
 
@@ -171,7 +176,8 @@ def move(session, xid, left, top):
 
     if not poll(3, there):
         # Xwayland's XTest pointer never reaches the compositor's frames.
-        print(f"the drag left the window at {settled(session.x, xid)[:2]}: moved as a pager")
+        print(f"the drag left the window at {settled(session.x, xid)[:2]} (during it: "
+              f"{path or 'not seen'}): moved as a pager")
         session.x.move_as_pager(xid, left, top)
         poll(3, there)
     moved = settled(session.x, xid)
