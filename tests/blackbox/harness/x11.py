@@ -191,12 +191,13 @@ class X11:
 
     def connected_processes(self):
         """[(pid, command line)] of every process connected to the display
-        now (the server tells, X-Resource), this one among them; pid None
-        where the server does not know it."""
+        now (the server tells, X-Resource), this one among them; a client
+        whose pid the server does not know is left out (asked for pids
+        only, the server answers with none for it)."""
         found = []
         every_client = {"client": 0, "mask": res.LocalClientPIDMask}
         for client in self.display.res_query_client_ids([every_client]).ids:
-            if client.spec.mask & res.LocalClientPIDMask and client.value:
+            if client.value:
                 pid = client.value[0]
                 try:
                     with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
