@@ -12,7 +12,7 @@ import time
 
 import pytest
 
-from harness import poll, wait_for
+from harness import poll
 from harness.geometry import middle, monitors, settled, whole_on
 from vantrel_ui import OUTER_SIZE
 
@@ -58,23 +58,37 @@ MOVES = {"title bar": drag, "window manager": by_window_manager}
 HOWS = [pytest.param("title bar", marks=pytest.mark.desktops("openbox")), "window manager"]
 
 
-def moved(session, xid, how, left, top):
-    """The window's bounds (device pixels) once moved so and settled, or
-    the last seen."""
+def settled_until(session, xid, wanted, seconds=10):
+    """The window's bounds (device pixels) once they have stood still and
+    wanted holds for them, or the last seen after seconds. On a loaded
+    machine the window can stand still for longer than that pause between
+    being framed and the program fitting it to the frame (seen under KWin
+    on Debian 13 with every core busy)."""
+    def found():
+        bounds = settled(session.x, xid)
+        return bounds if wanted(bounds) else None
+
+    return poll(seconds, found) or settled(session.x, xid)
+
+
+def moved(session, xid, how, left, top, scale):
+    """The window's bounds once moved so and drawn at scale, or the last
+    seen."""
     MOVES[how](session, xid, left, top)
+    return settled_until(session, xid, lambda now: abs(now[0] - left) <= 2 and
+                         abs(now[1] - top) <= 2 and designed(now, scale))
 
-    def there():
-        now = settled(session.x, xid)
-        return now if abs(now[0] - left) <= 2 and abs(now[1] - top) <= 2 else None
 
-    return poll(5, there) or settled(session.x, xid)
+def designed(bounds, scale):
+    """Whether the window is its designed outer size at scale."""
+    return all(0 <= e * scale - b <= SLACK for b, e in zip(bounds[2:], OUTER_SIZE))
 
 
 def assert_designed(bounds, scale, where):
-    expected = (OUTER_SIZE[0] * scale, OUTER_SIZE[1] * scale)
-    assert all(0 <= e - b <= SLACK for b, e in zip(bounds[2:], expected)), \
+    assert designed(bounds, scale), \
         f"{where}: the window is {bounds[2]}x{bounds[3]} device pixels, not " \
-        f"{OUTER_SIZE[0]}x{OUTER_SIZE[1]} at scale {scale} ({expected[0]}x{expected[1]})"
+        f"{OUTER_SIZE[0]}x{OUTER_SIZE[1]} at scale {scale} " \
+        f"({OUTER_SIZE[0] * scale}x{OUTER_SIZE[1] * scale})"
 
 
 @pytest.mark.parametrize("how", HOWS)
@@ -87,13 +101,14 @@ def test_the_window_moves_to_the_monitor_of_another_scale_and_back(session, vant
     scales = dict(zip((left, right), map(int, factors.split(";"))))
     session.x.xdotool("mousemove", *middle(left))
     window = vantrel(settle=False, env={"QT_SCREEN_SCALE_FACTORS": factors})
-    wait_for(10, lambda: whole_on(left, settled(session.x, window.xid)),
-             f"the window on the left monitor (it is at {window.outer_geometry()})")
-    assert_designed(settled(session.x, window.xid), scales[left], "opened on the left")
+    bounds = settled_until(session, window.xid,
+                           lambda now: whole_on(left, now) and designed(now, scales[left]))
+    assert whole_on(left, bounds), f"the window at {bounds} is not on the left monitor {left}"
+    assert_designed(bounds, scales[left], "opened on the left")
     # There, further along (the window on a monitor of its scale), and back.
     for monitor, place in ((right, (right[0] + 680, 400)), (right, (right[0] + 900, 500)),
                            (left, (300, 300))):
-        bounds = moved(session, window.xid, how, *place)
+        bounds = moved(session, window.xid, how, *place, scales[monitor])
         print(f"{how} to {place}: {bounds}")
         assert abs(bounds[0] - place[0]) <= 2 and abs(bounds[1] - place[1]) <= 2, \
             f"moved to {place}, the window went to {bounds[:2]}"
