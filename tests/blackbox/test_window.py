@@ -3,6 +3,7 @@ what clicks, keys, closing and the About window do."""
 
 import math
 import os
+import re
 import tempfile
 import time
 
@@ -10,7 +11,8 @@ import pytest
 
 from harness import wait_for
 from harness.processes import Keeper
-from vantrel_ui import ABOUT_TITLE, CHECK_BOX, PUSH_BUTTON, TIME, TITLE, seconds_of
+from vantrel_ui import (ABOUT_TITLE, CHECK_BOX, OUTER_SIZE, PUSH_BUTTON, TIME, TITLE,
+                        seconds_of)
 
 DESKTOPS = ["openbox", "xfwm4", "mutter", "kwin", "gnome-wayland", "kde-wayland"]
 # ctest's limit per case: on openbox, and on the others (slower to start).
@@ -110,6 +112,53 @@ def test_about(session, vantrel):
     assert window.alive(), "the program ended with the About window"
     status = window.close()
     assert status == 0, f"exit status {status} after About"
+
+
+def use_openbox_theme(session, theme):
+    """Has openbox frame windows in another of its themes, as a user who
+    picks one in its settings does; the window's frame changes."""
+    with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as stream:
+        settings = stream.read()
+    settings, found = re.subn(r"(<theme>\s*<name>)[^<]*(</name>)", rf"\g<1>{theme}\g<2>",
+                              settings, count=1)
+    assert found, "openbox's settings name no theme"
+    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "openbox")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "rc.xml"), "w", encoding="utf-8") as stream:
+        stream.write(settings)
+    status = session.start(["openbox", "--reconfigure"], name="openbox-reconfigure").wait(10)
+    assert status == 0, f"openbox --reconfigure ended with status {status}"
+
+
+@OPENBOX_ONLY
+@pytest.mark.ctest_name("new_theme")
+def test_a_new_theme_leaves_the_window_where_the_user_put_it(session, vantrel):
+    window = vantrel()
+    x = session.x
+
+    def place():
+        outer = window.outer_geometry()
+        return outer.left, outer.top
+
+    for theme, moved_to in (("Onyx", None), ("Clearlooks", (120, 90))):
+        if moved_to:
+            x.move_as_pager(window.xid, *moved_to)
+            wait_for(5, lambda: place() == moved_to,
+                     f"the window moved to {moved_to} (it is at {window.outer_geometry()})")
+        before = x.frame_extents(window.xid)
+        use_openbox_theme(session, theme)
+        wait_for(5, lambda: x.frame_extents(window.xid) != before,
+                 f"a new frame in {theme} (still {before})")
+        print(f"{theme}: frame {before} -> {x.frame_extents(window.xid)}")
+        time.sleep(1)  # the program's answer to the new frame
+        wait_for(5, lambda: window.outer_size() == OUTER_SIZE,
+                 f"{theme}: outer size {OUTER_SIZE} (it is {window.outer_geometry()})")
+        if moved_to:
+            assert place() == moved_to, \
+                f"{theme}: the window moved by the user went to {place()}"
+        else:
+            assert x.is_centred(window.xid), \
+                f"{theme}: the window left centred is at {window.outer_geometry()}"
 
 
 @OPENBOX_ONLY

@@ -54,22 +54,27 @@ std::optional<Reframed> FrameSettling::Read(const Margins& frame, bool exposed, 
     return std::nullopt;
   }
   // The frame comes out of the designed outer size (or adds to a designed
-  // inner size), and a centred window is centred with it. Qt can read a
-  // frame that is not the final one while the window is being framed (seen:
-  // 0,0,2,21 before openbox's 1,20,1,1), so the latest report decides.
-  // FIXME: a centred window the user has moved should stay where the user
-  // put it when a later frame comes (a new theme). Telling the user's move
-  // from the window manager's first placing of the window is not done yet:
-  // under KWin on a busy machine, a place reported between a passing frame
-  // and the real one was taken for the user's, and About stayed a title bar
-  // below the centre.
+  // inner size), and a centred window is centred with it, unless the user
+  // has moved it. Qt can read a frame that is not the final one while the
+  // window is being framed (seen: 0,0,2,21 before openbox's 1,20,1,1), so
+  // the latest report decides. A move reported before it is the window
+  // manager framing the window where it was, if that is where the new frame
+  // puts it: KWin shifts the inner area by the frame before it tells the
+  // frame, and openbox by the change of frame when its theme changes.
+  Point place{outer.left, outer.top};
+  if (lastMove_ && lastMove_->to.x - frame.left == lastMove_->from.x &&
+      lastMove_->to.y - frame.top == lastMove_->from.y) {
+    place = lastMove_->from;
+    userPlaced_ = lastMove_->userPlacedBefore;
+    lastMove_.reset();
+  }
   const int clientWidth = ClientWidth(outer.width);
   const int clientHeight = ClientHeight(outer.height);
   frame_ = frame;
   stage_ = Stage::Framed;
   const int width = keepClientWidth_ ? OuterWidth(clientWidth) : outer.width;
   const int height = keepClientHeight_ ? OuterHeight(clientHeight) : outer.height;
-  return Reframed{Rect{outer.left, outer.top, width, height}, centred};
+  return Reframed{Rect{place.x, place.y, width, height}, centred && !userPlaced_};
 }
 
 std::optional<Reframed> FrameSettling::Rescaled(const Margins& frame, const Rect& inner,
@@ -108,6 +113,10 @@ std::optional<Rect> FrameSettling::GeometryReported(const Rect& inner, const Rec
   const Rect reported{inner.left - frame_.left, inner.top - frame_.top,
                       inner.width + frame_.left + frame_.right,
                       inner.height + frame_.top + frame_.bottom};
+  if (reported.left != outer.left || reported.top != outer.top) {
+    lastMove_ = Move{Point{outer.left, outer.top}, Point{inner.left, inner.top}, userPlaced_};
+    userPlaced_ = true;
+  }
   return reported;
 }
 

@@ -14,7 +14,9 @@
 //   outer size, or adds to the inner size where the form was designed by
 //   ClientWidth or ClientHeight; a centred form is centred again with it, so
 //   the latest report decides, until the user moves it: then it stays where
-//   the user put it.
+//   the user put it, until shown again. A move that the new frame explains
+//   (the inner area shifted by it, from where the window stood) was the
+//   window manager framing the window, not the user.
 // - An empty or a negative frame is no report: Qt reads such frames from a
 //   frame window still being built.
 // - Exposed with no frame reported, the window is placed as it stands: some
@@ -76,6 +78,8 @@ class FrameSettling {
   void LeftScreen() {
     onScreen_ = false;
     rescaling_ = false;
+    userPlaced_ = false;
+    lastMove_.reset();
   }
 
   // A frame as Qt reads it once the window manager may have framed the
@@ -103,10 +107,21 @@ class FrameSettling {
 
   std::optional<Reframed> Read(const Margins& frame, bool exposed, const Rect& outer, bool centred);
 
+  // A move of the window taken as the user's: the outer place it left, the
+  // inner place it was reported at, and whether the user had placed the
+  // window before it.
+  struct Move {
+    Point from;
+    Point to;
+    bool userPlacedBefore = false;
+  };
+
   Stage stage_ = Stage::Unplaced;
   Margins frame_;
   bool onScreen_ = false;  // exposed since last shown
   bool rescaling_ = false;
+  bool userPlaced_ = false;  // moved by the user since last shown
+  std::optional<Move> lastMove_;
   bool keepClientWidth_ = false;
   bool keepClientHeight_ = false;
 };

@@ -184,12 +184,34 @@ INSTANTIATE_TEST_SUITE_P(
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
                       Geometry(300, 200, 275, 126, "user's 300,200 275x126 (275x126 inside)")}},
-        // KWin: the window framed before its frame is told, then the frame.
+        // KWin: the window framed (its inner area shifted by the frame)
+        // before its frame is told, then the frame.
         SequenceCase{"the place reported before the frame is known is not the user's move",
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(497, 206, 275, 126, "user's 497,206 275x126 (275x126 inside)"),
+                      Frame(1, 18, 1, 1, "centre 275x126 (273x107 inside)")}},
+        SequenceCase{"the place reported before the frame is known leaves a placed window "
+                     "where it was",
+                     kPlaced,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(497, 206, 275, 126, "user's 497,206 275x126 (275x126 inside)"),
+                      Frame(1, 18, 1, 1, "apply 496,188 275x126 (273x107 inside)")}},
+        // KWin on a busy machine, About: a passing frame, the window shown
+        // in the real one, then the real one told.
+        SequenceCase{"the place reported between a passing frame and the real one is not "
+                     "the user's move",
+                     kAbout,
+                     {ShownOrHidden(), Frame(0, 0, 2, 21, "centre 259x108 (257x87 inside)"),
+                      Expose(0, 0, 2, 21, "-"),
+                      Geometry(785, 202, 257, 87, "user's 785,202 259x108 (257x87 inside)"),
+                      Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)")}},
+        SequenceCase{"a move before the frame is known that the frame does not explain is "
+                     "the user's",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
                       Geometry(822, 514, 275, 126, "user's 822,514 275x126 (275x126 inside)"),
-                      Frame(0, 37, 0, 0, "centre 275x126 (275x89 inside)")}},
+                      Frame(0, 37, 0, 0, "apply 822,514 275x126 (275x89 inside)")}},
         SequenceCase{"a frame reported only after the first expose still centres the window",
                      kMain,
                      {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
@@ -226,13 +248,49 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"a new theme's frame later keeps About's inner size, centred again", kAbout,
                      OnScreenThen("centre 259x108 (257x87 inside)",
                                   {Frame(4, 24, 4, 4, "centre 265x115 (257x87 inside)")})},
-        // FIXME: it should stay where the user put it (FrameSettling.cpp).
-        SequenceCase{"a new theme's frame later centres a centred window again, moved or not",
+        SequenceCase{
+            "a new theme's frame later leaves a centred window where the user put it", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                          Frame(4, 24, 4, 4, "apply 600,401 275x126 (267x98 inside)")})},
+        // openbox keeps the frame's outer corner and moves the inner area by
+        // the change of frame before it tells the new frame.
+        SequenceCase{
+            "a new theme's frame told after the window moved in it leaves the window where "
+            "the user put it",
+            kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(121, 110, 273, 105, "user's 120,90 275x126 (273x105 inside)"),
+                          Geometry(124, 114, 273, 105, "user's 123,94 275x126 (273x105 inside)"),
+                          Frame(4, 24, 4, 4, "apply 120,90 275x126 (267x98 inside)")})},
+        SequenceCase{
+            "a new theme's frame later leaves About's inner size where the user put it", kAbout,
+            OnScreenThen("centre 259x108 (257x87 inside)",
+                         {Geometry(601, 421, 257, 87, "user's 600,401 259x108 (257x87 inside)"),
+                          Frame(4, 24, 4, 4, "apply 600,401 265x115 (257x87 inside)")})},
+        SequenceCase{
+            "resized only, a centred window is centred again by a new theme's frame", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(497, 208, 300, 150, "user's 496,188 302x171 (300x150 inside)"),
+                          Frame(4, 24, 4, 4, "centre 302x171 (294x143 inside)")})},
+        SequenceCase{
+            "moved by the user and shown again, a centred window is centred again", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
+                          ShownOrHidden(), ShownOrHidden(),
+                          Frame(4, 24, 4, 4, "centre 275x126 (267x98 inside)")})},
+        SequenceCase{"moved to a monitor of another scale, a centred window stays there when a "
+                     "new theme's frame comes",
                      kMain,
-                     {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
-                      Expose(1, 20, 1, 1, "-"),
-                      Geometry(601, 421, 273, 105, "user's 600,401 275x126 (273x105 inside)"),
-                      Frame(4, 24, 4, 4, "centre 275x126 (267x98 inside)")}},
+                     {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 275x126 (273x101 inside)"),
+                      Expose(1, 20, 1, 5, "-"),
+                      Geometry(2601, 420, 273, 101, "user's 2600,400 275x126 (273x101 inside)"),
+                      Rescaling(), Geometry(2601, 420, 137, 51, "-"),
+                      Rescaled({1, 10, 1, 3}, {2261, 210, 137, 51},
+                               "apply 2260,200 275x126 (273x113 inside)"),
+                      Expose(1, 10, 1, 3, "-"),
+                      Geometry(2261, 210, 273, 113, "user's 2260,200 275x126 (273x113 inside)"),
+                      Frame(2, 12, 2, 2, "apply 2260,200 275x126 (271x112 inside)")}},
         // openbox with scales 1 and 2 (QT_SCREEN_SCALE_FACTORS="1;2"), the
         // window moved by the window manager to 2600,400 on the right
         // monitor and back to 300,300 on the left: Qt converts the window
