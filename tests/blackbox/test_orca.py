@@ -76,8 +76,13 @@ def test_orca(session, orca, vantrel):
         # Ctrl held until Orca has read what the caret moved over: Orca tells
         # a word move from a character move by the keys held when it handles
         # the caret's move, which on a busy machine can come after a quick
-        # release.
+        # release. And the arrow pressed only once Orca has handled the Ctrl
+        # press, as a hand presses it: the arrow's copy reaches Orca on one
+        # bus and the caret's move on another, and an Orca still busy with
+        # the Ctrl press may take the caret's move first, judging it by the
+        # Ctrl press alone (a move by one character).
         keys.down("ctrl")
+        orca.wait_until_idle()
         keys.press(key)
         poll(5, lambda: orca.said(r"^[A-Za-z0-9]+$"))
         keys.up("ctrl")
