@@ -210,3 +210,18 @@ def test_quick_loop_selects_what_it_says():
     others = [entry for entry in listed(desktop[0])
               if not entry.startswith("blackbox.") or entry.split(".")[1] in elsewhere]
     assert not others, f"{desktop[0]} selects other desktops' entries: {others}"
+
+
+def test_what_runs_beside_the_suites_has_the_lowest_priority():
+    # scripts/test runs the builds and the Debian 13 root beside the suites
+    # through scripts/lowest-priority, each in a session of its own. Where
+    # the kernel shares the CPU between sessions first, the session's own
+    # weight must be the lowest too, or a build takes half the machine. run()
+    # gives the command a session of its own, as setsid does there.
+    status, output = run(["scripts/lowest-priority", "sh", "-c",
+                          "ps -o ni= -p $$; cat /proc/self/autogroup 2>/dev/null || true"], 30)
+    assert status == 0, output
+    lines = output.split("\n")
+    assert lines[0].strip() == "19", f"the command's nice value: {output}"
+    if os.path.exists("/proc/self/autogroup"):
+        assert re.search(r"nice 19$", lines[1]), f"its session's weight: {output}"
