@@ -8,6 +8,7 @@ Orca says it (the role's name on this release's AT-SPI: "push button", or
 said at each step."""
 
 import re
+import signal
 import subprocess
 import time
 
@@ -77,15 +78,37 @@ def test_orca(session, orca, vantrel):
         # a word move from a character move by the keys held when it handles
         # the caret's move, which on a busy machine can come after a quick
         # release. And the arrow pressed only once Orca has handled the Ctrl
-        # press, as a hand presses it: the arrow's copy reaches Orca on one
-        # bus and the caret's move on another, and an Orca still busy with
-        # the Ctrl press may take the caret's move first, judging it by the
-        # Ctrl press alone (a move by one character).
+        # press, as a hand presses it.
         keys.down("ctrl")
         orca.wait_until_idle()
-        keys.press(key)
+        if keys_reach_orca_beside_the_program:
+            press_ahead_of_the_program(key)
+        else:
+            keys.press(key)
         poll(5, lambda: orca.said(r"^[A-Za-z0-9]+$"))
         keys.up("ctrl")
+
+    # Orca 43 hears each key through the program (the toolkit's copy), before
+    # the program acts on it. Orca 48 hears keys from the display server
+    # (mutter on native Wayland, by the session bus) while the program's
+    # caret moves reach it by the accessibility bus: on a busy machine the
+    # caret's move came first (twice in full runs on native Wayland, 50 and
+    # 37 ms before the arrow), and Orca judged the move by the Ctrl press
+    # alone, a move by one character ("t" for "tea", "blank" at the end).
+    # There the program is held until Orca has begun to handle the arrow,
+    # which gives the order a user's Orca has on a machine with time to
+    # spare; what Orca then reads is still the program's answer.
+    keys_reach_orca_beside_the_program = (orca_release() or 0) >= 48
+
+    def press_ahead_of_the_program(key):
+        taken = orca.key_presses_taken()
+        window.program.process.signal(signal.SIGSTOP)
+        try:
+            keys.press(key)
+            wait_for(10, lambda: orca.key_presses_taken() > taken,
+                     f"Orca to take the {key} press ({orca.in_one_line()})")
+        finally:
+            window.program.process.signal(signal.SIGCONT)
 
     def step(seconds, expected, action, *arguments):
         orca.mark_speech()

@@ -124,6 +124,12 @@ class Orca:
     def in_one_line(self):
         return " | ".join(self.since_mark())
 
+    def key_presses_taken(self):
+        """How many key presses Orca 48's keyboard device has handed it so
+        far: it logs the active window as it begins each (with where it
+        logged it from), before it asks the program anything."""
+        return self.read_log().count("input_event_manager.process_keyboard_event")
+
     def wait_until_idle(self, quiet=0.5, seconds=15):
         """Waits until Orca has logged nothing for quiet seconds: it has
         handled every event sent to it so far (it logs each one it handles,
