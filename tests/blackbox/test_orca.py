@@ -93,7 +93,7 @@ def test_orca(session, orca, vantrel):
     # (mutter on native Wayland, by the session bus) while the program's
     # caret moves reach it by the accessibility bus: on a busy machine the
     # caret's move came first (twice in full runs on native Wayland, 50 and
-    # 37 ms before the arrow), and Orca judged the move by the Ctrl press
+    # 26 ms before the arrow), and Orca judged the move by the Ctrl press
     # alone, a move by one character ("t" for "tea", "blank" at the end).
     # There the program is held until Orca has begun to handle the arrow,
     # which gives the order a user's Orca has on a machine with time to
