@@ -23,9 +23,9 @@ from harness.session import StartFailed
 
 DESKTOPS = ["openbox"]
 CTEST_NAME = "harness"
-# Twenty seconds alone; 70 to 76 s in every full run on 8 cores, where it
-# starts beside the Debian 13 builds.
-TIMEOUT = 150
+# Twenty seconds alone; 37 s in a full run on 8 cores, where it starts
+# beside the Debian 13 builds.
+TIMEOUT = 90
 # A dozen sessions one after another, some on purpose slow to start: two of
 # ctest -j's slots.
 PROCESSORS = 2

@@ -28,9 +28,9 @@ DISPLAYS = {"openbox": "xorg-dummy", "mutter": "xorg-dummy", "kwin": "xorg-dummy
             "gnome-wayland": "mutter-wayland-two-monitors",
             "kde-wayland": "kwin-wayland-two-monitors"}
 CTEST_NAME = "{desktop}.two_monitors"
-# On GNOME's Wayland session on Debian 12: 46 s alone, 114 to 129 s in
-# every full run on 8 cores, beside the Debian 13 part.
-TIMEOUT = {"gnome-wayland": 240, "default": 150}
+# 38 to 51 s alone, up to 72 s in a full run on 8 cores, beside the Debian
+# 13 part.
+TIMEOUT = 150
 # It tests the program against the desktops, not the code the sanitizers watch.
 SANITIZER_BUILD = False
 # A real Xorg or a compositor with two monitors, and a window manager that
