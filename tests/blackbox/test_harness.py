@@ -23,7 +23,7 @@ from harness.session import StartFailed
 
 DESKTOPS = ["openbox"]
 CTEST_NAME = "harness"
-# Twenty seconds alone; 37 s in a full run on 8 cores, where it starts
+# Twenty seconds alone; 35 to 50 s in full runs on 8 cores, where it starts
 # beside the Debian 13 builds.
 TIMEOUT = 90
 # A dozen sessions one after another, some on purpose slow to start: two of

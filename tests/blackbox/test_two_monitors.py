@@ -28,7 +28,7 @@ DISPLAYS = {"openbox": "xorg-dummy", "mutter": "xorg-dummy", "kwin": "xorg-dummy
             "gnome-wayland": "mutter-wayland-two-monitors",
             "kde-wayland": "kwin-wayland-two-monitors"}
 CTEST_NAME = "{desktop}.two_monitors"
-# 38 to 51 s alone, up to 72 s in a full run on 8 cores, beside the Debian
+# 38 to 51 s alone, up to 82 s in full runs on 8 cores, beside the Debian
 # 13 part.
 TIMEOUT = 150
 # It tests the program against the desktops, not the code the sanitizers watch.
