@@ -1,5 +1,5 @@
-"""The commands the README documents, run as a user runs them, in a short
-form where the full one takes minutes. Each fails when its command breaks:
+"""The commands the README, CONTRIBUTING.md and docs/ give, run as a user
+runs them, in a short form where the full one takes minutes. Each fails when its command breaks:
 a wrong exit status, missing output, or a command that does not end (it is
 ended with its process group at the deadline, so that even one that keeps
 re-running itself fails here instead of holding up the suite).
@@ -19,6 +19,8 @@ import time
 import pytest
 
 ROOT = os.environ["VANTREL_SOURCE"]
+# The pages the quick loop's commands are read from, as a user reads them.
+PAGES = ["README.md", "CONTRIBUTING.md"]
 BUILD = os.environ["VANTREL_BUILD"]
 PROGRAM = os.environ["VANTREL_PROGRAM"]
 sys.path.insert(0, os.path.join(ROOT, "tests", "blackbox"))
@@ -150,7 +152,7 @@ def test_run_starts_the_program():
 
 
 def test_seed_replays_a_random_session():
-    # The README's line, with this build's folder for build/.
+    # CONTRIBUTING.md's line, with this build's folder for build/.
     command = (f"VANTREL_SEED=12345 {BUILD}/tests/forms_tests "
                "--gtest_filter='RandomSession*'")
     status, output = run(["bash", "-c", command], 120, {"QT_QPA_PLATFORM": "offscreen"})
@@ -161,7 +163,7 @@ def test_seed_replays_a_random_session():
 
 
 def test_seed_replays_random_bus_requests():
-    # The README's line, with this build's program, in a short form: the
+    # CONTRIBUTING.md's line, with this build's program, in a short form: the
     # same seed sends the same requests, and the seed is printed.
     command = (f"VANTREL_SEED=12345 pytest-3 tests/blackbox/test_atspi_bus.py "
                f"--program {PROGRAM} -p no:cacheprovider -s")
@@ -187,14 +189,17 @@ def test_install_into_a_prefix(tmp_path):
 
 
 def test_quick_loop_selects_what_it_says():
-    # The README's quick loop, listed instead of run (ctest -N): the unit and
-    # widget tests without a black-box entry, then one desktop's black-box
-    # entries and no other desktop's.
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
-        loop = re.findall(r"^    cd build && (ctest .*)$", readme.read(), re.M)
+    # The quick loop as the pages give it (CONTRIBUTING.md today), listed
+    # instead of run (ctest -N): the unit and widget tests without a
+    # black-box entry, then one desktop's black-box entries and no other
+    # desktop's.
+    loop = []
+    for page in PAGES:
+        with open(os.path.join(ROOT, page), encoding="utf-8") as text:
+            loop += re.findall(r"^    cd build && (ctest .*)$", text.read(), re.M)
     unit = [command for command in loop if "-LE blackbox" in command]
     desktop = [command for command in loop if re.search(r"-L '\^[a-z0-9-]+\$'", command)]
-    assert unit and desktop, f"the README gives no quick loop: {loop}"
+    assert unit and desktop, f"{' and '.join(PAGES)} give no quick loop: {loop}"
 
     def listed(command):
         status, output = run(["bash", "-c", f"cd {BUILD} && {command} -N"], 60)
