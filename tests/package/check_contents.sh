@@ -56,6 +56,12 @@ for path in ./usr/bin/vantrel \
   ./usr/share/doc/vantrel/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
+# The manual page of each language the catalogues translate it into.
+languages=$(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../data/po/LINGUAS")
+for language in $languages; do
+  path=./usr/share/man/$language/man1/vantrel.1.gz
+  grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -68,6 +74,13 @@ if [[ -e $metainfo ]]; then
   [[ -n $launchable && -e $root/usr/share/applications/$launchable ]] ||
     fail "the metainfo launches '$launchable', which the package does not hold"
 fi
+# The menu entry and the metainfo installed are the translated ones.
+for language in $languages; do
+  grep -q "^Comment\[$language\]=" "$root/usr/share/applications/com.orbisk.Vantrel.desktop" ||
+    fail "the packaged menu entry has no Comment[$language]"
+  grep -Eq "<summary xml:lang=\"$language\"|<summary xml:lang=\"${language%_*}-" "$metainfo" ||
+    fail "the packaged metainfo has no summary in $language"
+done
 page_file=$root/usr/share/man/man1/vantrel.1.gz
 if [[ -e $page_file ]]; then
   page=$(MANWIDTH=80 man -l "$page_file" 2>/dev/null | col -b)
