@@ -175,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
             kAbout,
             {ShownOrHidden(), Frame(1, 20, -257, -106, "-"),
              Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"), Expose(1, 20, 1, 1, "-")}},
+        // A frame negative at the left or the top alone, which no window
+        // manager tried here sends: taken, About would be 255 x 108 and the
+        // main window 277 x 105 inside.
+        SequenceCase{
+            "a frame negative at the left while the window is framed is no report",
+            kAbout,
+            {ShownOrHidden(), Frame(-3, 20, 1, 1, "-"),
+             Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{
+            "a frame negative at the left leaves the main window's inner size",
+            kMain,
+            {ShownOrHidden(), Frame(-3, 20, 1, 1, "-"),
+             Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{
+            "a frame negative at the top while the window is framed is no report",
+            kMain,
+            {ShownOrHidden(), Frame(1, -20, 1, 1, "-"),
+             Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"), Expose(1, 20, 1, 1, "-")}},
+        SequenceCase{"a frame negative at the left once on screen is no new theme's", kAbout,
+                     OnScreenThen("centre 259x108 (257x87 inside)", {Frame(-3, 20, 1, 1, "-")})},
         SequenceCase{"an empty frame while the window is framed again is no report",
                      kAbout,
                      {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 259x108 (257x87 inside)"),
