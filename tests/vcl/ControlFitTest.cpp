@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarginsCase{"Fusion's none stand", {0, 0}, 17, 12, {0, 0}},
         MarginsCase{"margins that leave room stand", {2, 2}, 17, 12, {2, 2}},
         MarginsCase{"margins that leave exactly the height stand", {1, 0}, 13, 12, {1, 0}},
+        // At the boundary: no style here leaves exactly one pixel short at
+        // the DPIs tried, but another font or DPI can.
+        MarginsCase{
+            "margins on both sides that leave exactly the height stand", {2, 2}, 16, 12, {2, 2}},
+        MarginsCase{"one pixel short gives it up from the top", {2, 2}, 15, 12, {1, 2}},
+        MarginsCase{"one pixel short with none above gives it up below", {0, 2}, 13, 12, {0, 1}},
         MarginsCase{"Adwaita's 2 and 2 in 13 px give up 3", {2, 2}, 13, 12, {0, 1}},
         MarginsCase{"one side short, the other gives the rest", {0, 4}, 13, 12, {0, 1}},
         MarginsCase{"a box lower than the font keeps none", {2, 2}, 10, 12, {0, 0}},
