@@ -8,9 +8,9 @@
 // What the controls draw is read from the style itself: the application
 // style is a transparent proxy of the style under test that notes the
 // rectangles the style is asked for and draws into while each control
-// paints, and the ink the style puts down for a check box indicator. Each
-// control is painted as it is on screen, once without the focus and once
-// with it.
+// paints, and the ink the style puts down for a check box indicator and a
+// focus frame. Each control is painted as it is on screen, once without the
+// focus and once with it, and each shows the focus that Tab brings it.
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -100,7 +100,10 @@ class DrawingRecorder final : public QProxyStyle {
       indicators[widget].push_back({option->rect, ink, (option->state & State_HasFocus) != 0});
     }
     if (element == PE_FrameFocusRect && widget != nullptr) {
-      focusFrames[widget].push_back({option->rect, option->rect, true});
+      const QRect ink = InkOf(option->rect, [&](QPainter& scratch) {
+        baseStyle()->drawPrimitive(element, option, &scratch, widget);
+      });
+      focusFrames[widget].push_back({option->rect, ink, true});
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
@@ -150,7 +153,8 @@ class StyleFitTest : public testing::TestWithParam<QString> {
   }
 
   // Paints the control as it paints itself on screen, focused when asked
-  // (by Tab, so that styles show the focus as they do for the keyboard).
+  // (with Tab as the reason; the look a real Tab press gives, which some
+  // styles keep for the keyboard, is EveryControlOfBothWindowsShowsItsFocus's).
   static void Paint(vcl::TControl* control, bool focused) {
     QWidget* widget = control->Handle();
     if (focused) {
@@ -160,6 +164,15 @@ class StyleFitTest : public testing::TestWithParam<QString> {
       ASSERT_TRUE(widget->hasFocus());
     }
     static_cast<void>(widget->grab());
+  }
+
+  // The window active, with the focus nowhere in it.
+  static void ActivateWithoutFocus(QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (QWidget* focus = window->focusWidget()) {
+      focus->clearFocus();
+    }
   }
 
   // A style that draws its buttons all by itself (Kvantum) is asked for the
@@ -253,6 +266,77 @@ TEST_P(StyleFitTest, EveryControlOfBothWindowsIsDrawnWhole) {
   }
   ExpectCaptionsWhole(form_->AboutBitBtn, "the ? button");
   ExpectCaptionsWhole(about_->Button1, "About's OK button");
+}
+
+// A keyboard user sees where the focus is: each control of both windows
+// looks different when Tab has brought the focus to it (a focus frame, a
+// highlighted outline, a caret), and the focus frame the style draws for it
+// lies whole inside its box. "?" is out of the Tab order and takes the focus
+// from a click only (and keeps it when About closes): once the keyboard has
+// moved the focus in the window, it shows it as the other buttons do.
+TEST_P(StyleFitTest, EveryControlOfBothWindowsShowsItsFocus) {
+  const QScreen* screen = form_->Handle()->screen();
+  SCOPED_TRACE(testing::Message() << "style " << GetParam().toStdString() << ", screen at "
+                                  << screen->logicalDotsPerInch() << " dpi logical, scale "
+                                  << screen->devicePixelRatio());
+  struct Focusable {
+    std::string what;
+    QWidget* widget;
+  };
+  struct Window {
+    std::vector<Focusable> tabStops;  // every Tab stop of the window
+    std::vector<Focusable> clickOnly;
+  };
+  Window main;
+  for (int i = 0; i < forms::TForm1::RowCount; ++i) {
+    const counting::TRowController& row = *form_->Rows->Items(i);
+    const std::string name = "row " + std::to_string(i + 1);
+    main.tabStops.push_back({name + "'s name box", row.NameEdit->Handle()});
+    main.tabStops.push_back({name + "'s R button", row.ResetButton->Handle()});
+    main.tabStops.push_back({name + "'s run box", row.RunBox->Handle()});
+  }
+  main.clickOnly.push_back({"the ? button", form_->AboutBitBtn->Handle()});
+  const Window about{{{"About's OK button", about_->Button1->Handle()}}, {}};
+
+  for (const Window& w : {main, about}) {
+    QWidget* window = w.tabStops.front().widget->window();
+    ActivateWithoutFocus(window);
+    std::map<const QWidget*, QImage> unfocused;
+    for (const std::vector<Focusable>* controls : {&w.tabStops, &w.clickOnly}) {
+      for (const Focusable& c : *controls) {
+        unfocused[c.widget] = c.widget->grab().toImage();
+      }
+    }
+    // From outside, Tab lands on the first stop: as many presses as there
+    // are stops reach each once.
+    std::map<const QWidget*, QImage> focused;
+    for (std::size_t i = 0; i < w.tabStops.size(); ++i) {
+      QWidget* from = QApplication::focusWidget();
+      QTest::keyClick(from != nullptr ? from : window, Qt::Key_Tab);
+      if (QWidget* to = QApplication::focusWidget()) {
+        focused[to] = to->grab().toImage();
+      }
+    }
+    for (const Focusable& c : w.clickOnly) {
+      c.widget->setFocus(Qt::MouseFocusReason);
+      ASSERT_TRUE(c.widget->hasFocus()) << c.what;
+      focused[c.widget] = c.widget->grab().toImage();
+    }
+
+    for (const std::vector<Focusable>* controls : {&w.tabStops, &w.clickOnly}) {
+      for (const Focusable& c : *controls) {
+        const auto withFocus = focused.find(c.widget);
+        ASSERT_NE(withFocus, focused.end()) << c.what << " never had the focus";
+        EXPECT_NE(withFocus->second, unfocused[c.widget])
+            << c.what << " looks the same with the focus as without";
+        for (const DrawingRecorder::Drawn& frame : recorder_->focusFrames[c.widget]) {
+          EXPECT_TRUE(frame.ink.isEmpty() || c.widget->rect().contains(frame.ink))
+              << c.what << ": focus frame " << PrintToString(frame.rect) << ", ink "
+              << PrintToString(frame.ink) << ", in a box of " << PrintToString(c.widget->size());
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InstalledStyles, StyleFitTest, testing::ValuesIn(QStyleFactory::keys()),
