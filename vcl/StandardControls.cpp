@@ -93,7 +93,7 @@ class TextFittingLineEdit final : public QLineEdit {
   void changeEvent(QEvent* event) override {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::StyleChange) {
-      TakeStyleMargins();
+      TakeNewStyleMargins();
     } else if (event->type() == QEvent::FontChange) {
       FitTextMargins();
     }
@@ -107,6 +107,16 @@ class TextFittingLineEdit final : public QLineEdit {
   void TakeStyleMargins() {
     styleMargins_ = textMargins();
     FitTextMargins();
+  }
+  // The style changed while the box was shown. The old style may leave its
+  // margins behind (Adwaita's unpolishing does), and a new one that sets
+  // none keeps them: its own are those it sets on a box that has none, as
+  // when the box was first polished.
+  void TakeNewStyleMargins() {
+    setTextMargins(QMargins());
+    style()->unpolish(this);
+    style()->polish(this);
+    TakeStyleMargins();
   }
   void FitTextMargins() {
     QStyleOptionFrame option;

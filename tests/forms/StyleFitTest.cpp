@@ -10,7 +10,8 @@
 // rectangles the style is asked for and draws into while each control
 // paints, and the ink the style puts down for a check box indicator and a
 // focus frame. Each control is painted as it is on screen, once without the
-// focus and once with it, and each shows the focus that Tab brings it.
+// focus and once with it; each shows the focus that Tab brings it; and the
+// name boxes follow a style changed while the window is shown.
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include "counting/RowController.h"
 #include "forms/AboutForm.h"
 #include "forms/MainForm.h"
+#include "support/CaseNames.h"
 #include "support/QtPrinters.h"
 #include "vcl/StandardControls.h"
 
@@ -341,5 +343,69 @@ TEST_P(StyleFitTest, EveryControlOfBothWindowsShowsItsFocus) {
 
 INSTANTIATE_TEST_SUITE_P(InstalledStyles, StyleFitTest, testing::ValuesIn(QStyleFactory::keys()),
                          StyleCaseName);
+
+// The desktop can change the style of a running program (KDE's settings
+// apply a new widget style to every Qt program at once): the name boxes
+// then take the new style's text margins, as a window made in that style
+// has them, not keep the old one's.
+struct StyleChange {
+  const char* why;
+  const char* from;
+  const char* to;
+};
+
+std::ostream& operator<<(std::ostream& out, const StyleChange& c) {
+  return out << c.why;
+}
+
+class StyleChangeTest : public testing::TestWithParam<StyleChange> {
+ protected:
+  ~StyleChangeTest() override { QApplication::setStyle(QStyleFactory::create("Fusion")); }
+
+  static std::vector<QMargins> NameBoxMargins(const forms::TForm1& form) {
+    std::vector<QMargins> margins;
+    for (int i = 0; i < forms::TForm1::RowCount; ++i) {
+      const auto* edit = qobject_cast<const QLineEdit*>(form.Rows->Items(i)->NameEdit->Handle());
+      margins.push_back(edit->textMargins());
+    }
+    return margins;
+  }
+};
+
+TEST_P(StyleChangeTest, NameBoxesTakeTheNewStylesMargins) {
+  const StyleChange& c = GetParam();
+  for (const char* key : {c.from, c.to}) {
+    if (!QStyleFactory::keys().contains(key, Qt::CaseInsensitive)) {
+      GTEST_SKIP() << "the " << key << " style is not installed";
+    }
+  }
+  QApplication::setStyle(QStyleFactory::create(c.to));
+  std::vector<QMargins> designed;
+  {
+    forms::TForm1 form(nullptr);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Handle()));
+    designed = NameBoxMargins(form);
+  }
+
+  QApplication::setStyle(QStyleFactory::create(c.from));
+  forms::TForm1 form(nullptr);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Handle()));
+  QApplication::setStyle(QStyleFactory::create(c.to));
+  QApplication::processEvents();
+  const std::vector<QMargins> changed = NameBoxMargins(form);
+  for (int i = 0; i < forms::TForm1::RowCount; ++i) {
+    EXPECT_EQ(MarginsText(changed[i]), MarginsText(designed[i]))
+        << "row " << i + 1 << "'s name box after the change, against one made in " << c.to;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StyleChanged, StyleChangeTest,
+                         testing::Values(StyleChange{"Windows to Adwaita", "Windows", "Adwaita"},
+                                         StyleChange{"Adwaita to Fusion", "Adwaita", "Fusion"},
+                                         StyleChange{"Fusion to Adwaita", "Fusion", "Adwaita"},
+                                         StyleChange{"Adwaita to Windows", "Adwaita", "Windows"}),
+                         testing_support::NamedByWhy{});
 
 }  // namespace
