@@ -166,7 +166,9 @@ class WholeAreaCheckBox final : public QCheckBox, public DescriptionOnRequest {
       const QRect styleFocus = style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
       const bool styleFits = fitted == indicator && rect().contains(styleFocus);
       focus.rect = styleFits ? styleFocus : fitted.adjusted(1, 1, -1, -1);
-      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+      // Not named as a button's: Breeze draws no focus frame for a button,
+      // whose focus it shows under the caption, and this box has none.
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, nullptr);
     }
   }
 };

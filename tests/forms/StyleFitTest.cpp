@@ -101,11 +101,14 @@ class DrawingRecorder final : public QProxyStyle {
       });
       indicators[widget].push_back({option->rect, ink, (option->state & State_HasFocus) != 0});
     }
-    if (element == PE_FrameFocusRect && widget != nullptr) {
+    // A focus frame may be drawn for no widget (the run box's is): it is
+    // the one painted on.
+    const auto* painted = widget != nullptr ? widget : dynamic_cast<QWidget*>(painter->device());
+    if (element == PE_FrameFocusRect && painted != nullptr) {
       const QRect ink = InkOf(option->rect, [&](QPainter& scratch) {
         baseStyle()->drawPrimitive(element, option, &scratch, widget);
       });
-      focusFrames[widget].push_back({option->rect, ink, true});
+      focusFrames[painted].push_back({option->rect, ink, true});
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
