@@ -404,11 +404,15 @@ TEST_P(StyleChangeTest, NameBoxesTakeTheNewStylesMargins) {
   }
 }
 
+// Between the styles of both releases, and to and from Breeze, KDE's own
+// (Debian 13 on: skipped where it is missing).
 INSTANTIATE_TEST_SUITE_P(StyleChanged, StyleChangeTest,
                          testing::Values(StyleChange{"Windows to Adwaita", "Windows", "Adwaita"},
                                          StyleChange{"Adwaita to Fusion", "Adwaita", "Fusion"},
                                          StyleChange{"Fusion to Adwaita", "Fusion", "Adwaita"},
-                                         StyleChange{"Adwaita to Windows", "Adwaita", "Windows"}),
+                                         StyleChange{"Adwaita to Windows", "Adwaita", "Windows"},
+                                         StyleChange{"Windows to Breeze", "Windows", "Breeze"},
+                                         StyleChange{"Breeze to Adwaita", "Breeze", "Adwaita"}),
                          testing_support::NamedByWhy{});
 
 }  // namespace
