@@ -5,6 +5,7 @@
 #include "forms/MainForm.h"
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
+#include "vcl/Translation.h"
 
 int WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
   try {
@@ -16,7 +17,10 @@ int WinMain(vcl::HINSTANCE, vcl::HINSTANCE, vcl::LPSTR, int) {
     vcl::Application->ShowException(error);
     return 1;
   } catch (...) {
-    vcl::Application->ShowException(vcl::Exception("start-up failed with an unknown error"));
+    //: The one line the program prints when it could not start, for a
+    //: failure that says nothing of itself.
+    vcl::Application->ShowException(
+        vcl::Exception(vcl::Translate("Start-up", "start-up failed with an unknown error")));
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include "counting/Clock.h"
 #include "vcl/StandardControls.h"
+#include "vcl/Translation.h"
 
 namespace counting {
 
@@ -45,9 +46,15 @@ TRowController::TRowController(int index, vcl::TWinControl* window, vcl::TNotify
   // The time label keeps its text as its name, so that reading the row's
   // line reads its time.
   const std::string row = std::to_string(index + 1);
-  NameEdit->SetAccessibleName("Row " + row + " name");
-  ResetButton->SetAccessibleName("Reset row " + row);
-  RunBox->SetAccessibleName("Run row " + row);
+  //: What a screen reader calls a row's name box; %1 is the row's number
+  //: (1 to 11).
+  NameEdit->SetAccessibleName(vcl::Fill(vcl::Translate("Row", "Row %1 name"), {row}));
+  //: What a screen reader calls a row's "R" button, which sets its time back
+  //: to zero; %1 is the row's number.
+  ResetButton->SetAccessibleName(vcl::Fill(vcl::Translate("Row", "Reset row %1"), {row}));
+  //: What a screen reader calls a row's check box, which runs and stops its
+  //: stopwatch; %1 is the row's number.
+  RunBox->SetAccessibleName(vcl::Fill(vcl::Translate("Row", "Run row %1"), {row}));
   // A user on the row's "R" or run box who asks where they are hears the
   // row's time; the label itself cannot take the focus. It is read off the
   // label when asked, so that a tick tells screen readers nothing and writes

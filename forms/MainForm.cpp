@@ -6,6 +6,7 @@
 #include "forms/FormDescriptions.h"
 #include "vcl/FormLoader.h"
 #include "vcl/StandardControls.h"
+#include "vcl/Translation.h"
 
 namespace forms {
 
@@ -54,7 +55,9 @@ void TForm1::DestroyRows() {
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
-  AboutBitBtn->SetAccessibleName("About Vantrel");
+  //: What a screen reader calls the "?" button, which opens the About
+  //: window. The About window's own title stays "About Vantrel".
+  AboutBitBtn->SetAccessibleName(vcl::Translate("MainWindow", "About Vantrel"));
   // "?" is out of the Tab order; F1 reaches it from anywhere in the window.
   AboutBitBtn->SetShortCut("F1");
   Rows = new vcl::TList<counting::TRowController>;

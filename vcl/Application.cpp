@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "vcl/CaretBlink.h"
+#include "vcl/Translation.h"
 #include "vcl/windowing/DisplayCheck.h"
 
 namespace vcl {
@@ -90,6 +91,9 @@ void TApplication::Initialize() {
   }
   // The program decides when it ends: when its main form closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own texts (the names of the actions a screen reader offers, its
+  // dialogs' buttons) in the language the program speaks.
+  InstallQtTranslations();
   caretBlink_ = std::make_unique<CaretBlinkTimeout>();
 }
 

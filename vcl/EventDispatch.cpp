@@ -4,6 +4,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
+#include "vcl/Translation.h"
 
 namespace vcl {
 
@@ -28,7 +29,8 @@ void RaiseEvent(const TNotifyEvent& handler, TObject* Sender) noexcept {
   } catch (const std::exception& error) {
     Report(Sender, error);
   } catch (...) {
-    Report(Sender, Exception("An unknown exception occurred"));
+    //: An error box's message for a failure that says nothing of itself.
+    Report(Sender, Exception(Translate("Errors", "An unknown exception occurred")));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
+#include "vcl/Translation.h"
 
 namespace vcl {
 
@@ -33,7 +34,8 @@ void TForm::SetModalResult(int value) {
 
 int TForm::ShowModal() {
   if (Visible() || modalLoop_ != nullptr) {
-    throw Exception("Cannot make a visible window modal");
+    //: A fault of the program, shown in an error box.
+    throw Exception(Translate("Errors", "Cannot make a visible window modal"));
   }
   modalResult_ = mrNone;
   window_->setWindowModality(Qt::ApplicationModal);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/Exception.h"
+#include "vcl/Translation.h"
 
 namespace vcl {
 
@@ -16,7 +17,10 @@ class TList {
 
   T* Items(int index) const {
     if (index < 0 || index >= Count()) {
-      throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+      //: A fault of the program, shown in an error box; %1 is the index asked
+      //: for.
+      throw Exception(
+          Fill(Translate("Errors", "List index out of bounds (%1)"), {std::to_string(index)}));
     }
     return items_[static_cast<std::size_t>(index)];
   }

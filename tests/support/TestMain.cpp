@@ -28,6 +28,12 @@ void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The tests read the program's English words, whatever the language of
+  // the shell they run from; the translation tests choose their languages.
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+    ::unsetenv(variable);
+  }
+  ::setenv("LANG", "C.UTF-8", 1);
   // Qt wants a private runtime folder, and says so on every run without one.
   char runtime[] = "/tmp/vantrel-tests-XXXXXX";
   const bool madeRuntime = std::getenv("XDG_RUNTIME_DIR") == nullptr && ::mkdtemp(runtime);

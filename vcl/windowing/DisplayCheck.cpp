@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vcl/Exception.h"
+#include "vcl/Translation.h"
 #include "vcl/windowing/X11.h"
 
 namespace vcl {
@@ -46,17 +47,28 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
+// The messages of this file are the one line the program prints when it
+// cannot start; they are put together from parts, each whole in itself.
 std::string CannotOpenX(const DisplayFacts& facts) {
-  return facts.xDisplay.empty() ? "cannot open display: DISPLAY is not set"
-                                : "cannot open display '" + facts.xDisplay + "'";
+  if (facts.xDisplay.empty()) {
+    //: Why the program could not start: no X display is named.
+    return Translate("Display", "cannot open display: DISPLAY is not set");
+  }
+  //: Why the program could not start; %1 is the X display's name (":0").
+  return Fill(Translate("Display", "cannot open display '%1'"), {facts.xDisplay});
 }
 
 std::string NotInstalled(const std::string& platform) {
-  std::string message = "the Qt platform plugin '" + platform + "' is not installed";
   if (platform.rfind("wayland", 0) == 0) {
-    message += " (Debian package qt6-wayland)";
+    //: %1 is a Qt platform's name ("wayland"), %2 the Debian package that
+    //: holds it.
+    return Fill(Translate("Display",
+                          "the Qt platform plugin '%1' is not installed (Debian "
+                          "package %2)"),
+                {platform, "qt6-wayland"});
   }
-  return message;
+  //: %1 is a Qt platform's name ("xcb").
+  return Fill(Translate("Display", "the Qt platform plugin '%1' is not installed"), {platform});
 }
 
 // Why one entry of QT_QPA_PLATFORM ("name" or "name:arguments") cannot be
@@ -70,7 +82,9 @@ std::string WhyNot(const DisplayFacts& facts, const std::string& entry) {
     return CannotOpenX(facts);
   }
   if (name.rfind("wayland", 0) == 0 && !facts.waylandAnswers) {
-    return "cannot open the Wayland display '" + facts.waylandDisplay + "'";
+    //: %1 is the Wayland display's name ("wayland-0").
+    return Fill(Translate("Display", "cannot open the Wayland display '%1'"),
+                {facts.waylandDisplay});
   }
   return "";
 }
@@ -91,8 +105,11 @@ std::string ChoosePlatform(const DisplayFacts& facts) {
     if (entries.size() == 1) {
       throw EDisplayError(reasons);
     }
-    throw EDisplayError("no platform in QT_QPA_PLATFORM='" + facts.forced +
-                        "' can be opened: " + reasons);
+    //: %1 is the user's list of Qt platforms ("wayland;xcb"), %2 why each
+    //: one cannot be opened.
+    throw EDisplayError(
+        Fill(Translate("Display", "no platform in QT_QPA_PLATFORM='%1' can be opened: %2"),
+             {facts.forced, reasons}));
   }
   const bool xcb = facts.plugins.count("xcb") != 0;
   const bool wayland = facts.plugins.count("wayland") != 0;
@@ -106,10 +123,14 @@ std::string ChoosePlatform(const DisplayFacts& facts) {
     throw EDisplayError(NotInstalled("xcb"));
   }
   if (facts.waylandAnswers) {
-    throw EDisplayError("a Wayland display is there, but " + NotInstalled("wayland"));
+    //: %1 says which Qt platform plugin is not installed.
+    throw EDisplayError(Fill(Translate("Display", "a Wayland display is there, but %1"),
+                             {NotInstalled("wayland")}));
   }
-  throw EDisplayError(CannotOpenX(facts) + ", and no Wayland display answers on '" +
-                      facts.waylandDisplay + "'");
+  //: %1 says why no X display could be opened, %2 is the Wayland display's
+  //: name ("wayland-0").
+  throw EDisplayError(Fill(Translate("Display", "%1, and no Wayland display answers on '%2'"),
+                           {CannotOpenX(facts), facts.waylandDisplay}));
 }
 
 std::set<std::string> InstalledPlatformPlugins() {

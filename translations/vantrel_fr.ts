@@ -1,0 +1,99 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>Display</name>
+    <message>
+        <source>cannot open display: DISPLAY is not set</source>
+        <extracomment>Why the program could not start: no X display is named.</extracomment>
+        <translation>impossible d’ouvrir l’affichage : DISPLAY n’est pas défini</translation>
+    </message>
+    <message>
+        <source>cannot open display &apos;%1&apos;</source>
+        <extracomment>Why the program could not start; %1 is the X display&apos;s name (&quot;:0&quot;).</extracomment>
+        <translation>impossible d’ouvrir l’affichage « %1 »</translation>
+    </message>
+    <message>
+        <source>the Qt platform plugin &apos;%1&apos; is not installed (Debian package %2)</source>
+        <extracomment>%1 is a Qt platform&apos;s name (&quot;wayland&quot;), %2 the Debian package that holds it.</extracomment>
+        <translation>le greffon de plateforme Qt « %1 » n’est pas installé (paquet Debian %2)</translation>
+    </message>
+    <message>
+        <source>the Qt platform plugin &apos;%1&apos; is not installed</source>
+        <extracomment>%1 is a Qt platform&apos;s name (&quot;xcb&quot;).</extracomment>
+        <translation>le greffon de plateforme Qt « %1 » n’est pas installé</translation>
+    </message>
+    <message>
+        <source>cannot open the Wayland display &apos;%1&apos;</source>
+        <extracomment>%1 is the Wayland display&apos;s name (&quot;wayland-0&quot;).</extracomment>
+        <translation>impossible d’ouvrir l’affichage Wayland « %1 »</translation>
+    </message>
+    <message>
+        <source>no platform in QT_QPA_PLATFORM=&apos;%1&apos; can be opened: %2</source>
+        <extracomment>%1 is the user&apos;s list of Qt platforms (&quot;wayland;xcb&quot;), %2 why each one cannot be opened.</extracomment>
+        <translation>aucune plateforme de QT_QPA_PLATFORM=&apos;%1&apos; ne peut être ouverte : %2</translation>
+    </message>
+    <message>
+        <source>a Wayland display is there, but %1</source>
+        <extracomment>%1 says which Qt platform plugin is not installed.</extracomment>
+        <translation>un affichage Wayland est présent, mais %1</translation>
+    </message>
+    <message>
+        <source>%1, and no Wayland display answers on &apos;%2&apos;</source>
+        <extracomment>%1 says why no X display could be opened, %2 is the Wayland display&apos;s name (&quot;wayland-0&quot;).</extracomment>
+        <translation>%1, et aucun affichage Wayland ne répond sur « %2 »</translation>
+    </message>
+</context>
+<context>
+    <name>Errors</name>
+    <message>
+        <source>An unknown exception occurred</source>
+        <extracomment>An error box&apos;s message for a failure that says nothing of itself.</extracomment>
+        <translation>Une erreur inconnue s’est produite</translation>
+    </message>
+    <message>
+        <source>Cannot make a visible window modal</source>
+        <extracomment>A fault of the program, shown in an error box.</extracomment>
+        <translation>Impossible de rendre modale une fenêtre visible</translation>
+    </message>
+    <message>
+        <source>List index out of bounds (%1)</source>
+        <extracomment>A fault of the program, shown in an error box; %1 is the index asked for.</extracomment>
+        <translation>Index de liste hors limites (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>About Vantrel</source>
+        <extracomment>What a screen reader calls the &quot;?&quot; button, which opens the About window. The About window&apos;s own title stays &quot;About Vantrel&quot;.</extracomment>
+        <translation>À propos de Vantrel</translation>
+    </message>
+</context>
+<context>
+    <name>Row</name>
+    <message>
+        <source>Row %1 name</source>
+        <extracomment>What a screen reader calls a row&apos;s name box; %1 is the row&apos;s number (1 to 11).</extracomment>
+        <translation>Nom de la ligne %1</translation>
+    </message>
+    <message>
+        <source>Reset row %1</source>
+        <extracomment>What a screen reader calls a row&apos;s &quot;R&quot; button, which sets its time back to zero; %1 is the row&apos;s number.</extracomment>
+        <translation>Remettre à zéro la ligne %1</translation>
+    </message>
+    <message>
+        <source>Run row %1</source>
+        <extracomment>What a screen reader calls a row&apos;s check box, which runs and stops its stopwatch; %1 is the row&apos;s number.</extracomment>
+        <translation>Démarrer la ligne %1</translation>
+    </message>
+</context>
+<context>
+    <name>Start-up</name>
+    <message>
+        <source>start-up failed with an unknown error</source>
+        <extracomment>The one line the program prints when it could not start, for a failure that says nothing of itself.</extracomment>
+        <translation>échec du démarrage : erreur inconnue</translation>
+    </message>
+</context>
+</TS>
