@@ -43,8 +43,9 @@ std::vector<std::string> CatalogueLanguages(const LocaleVariables& variables) {
   if (locale.empty() || IsCLocale(locale)) {
     return {};
   }
-  const std::vector<std::string> entries =
-      variables.language.empty() ? std::vector<std::string>{locale} : Split(variables.language, ':');
+  const std::vector<std::string> entries = variables.language.empty()
+                                               ? std::vector<std::string>{locale}
+                                               : Split(variables.language, ':');
   std::vector<std::string> languages;
   const auto add = [&languages](const std::string& name) {
     if (!name.empty() && std::find(languages.begin(), languages.end(), name) == languages.end()) {

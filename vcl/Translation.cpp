@@ -47,8 +47,8 @@ std::string Fill(const std::string& text, std::initializer_list<std::string> arg
   std::string filled;
   filled.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool placeholder = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' &&
-                             text[i + 1] <= '9';
+    const bool placeholder =
+        text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
     const std::size_t index = placeholder ? static_cast<std::size_t>(text[i + 1] - '1') : 0;
     if (placeholder && index < arguments.size()) {
       filled += *(arguments.begin() + index);

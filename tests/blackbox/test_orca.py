@@ -207,3 +207,26 @@ def test_orca(session, orca, vantrel):
     orca.stop()
     status = window.close()
     assert status == 0, f"exit status {status}: {window.program.error_output(2000)}"
+
+
+@pytest.mark.desktops("openbox")
+def test_orca_reads_a_row_in_german(session, orca, vantrel):
+    # The program in German, Orca as the session has it: the names are the
+    # program's, in German; the role words are Orca's own, so only the
+    # names are checked.
+    keys = XKeys(session.x)
+    orca.mark_speech()
+    window = vantrel(accessible=True, settle=False, env={"LANGUAGE": "de", "LANG": "C.UTF-8"},
+                     unset=("LC_ALL", "LC_MESSAGES"))
+    wait_for(20, lambda: orca.said(r"^Name für Zeile 1 "),
+             f"the name box's German name to be spoken ({orca.in_one_line()})")
+    for expected in (r"^Zeile 1 zurücksetzen ", r"^Zeile 1 starten "):
+        orca.mark_speech()
+        keys.press("Tab")
+        heard = poll(5, lambda: orca.said(expected))
+        assert heard, f"after Tab Orca did not say /{expected}/: {orca.in_one_line()}"
+    assert not orca.said(r"Run row|Reset row|Row 1 name"), \
+        f"Orca read an English name: {orca.in_one_line()}"
+    orca.stop()
+    status = window.close()
+    assert status == 0, f"exit status {status}: {window.program.error_output(2000)}"

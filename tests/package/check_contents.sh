@@ -21,7 +21,9 @@ deb=${debs[0]}
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == vantrel ]] || fail "package name: $(field Package)"
 [[ $(field Version) == 2.0~beta1 ]] || fail "version: $(field Version)"
-[[ $(field Recommends) == qt6-wayland ]] || fail "recommends: $(field Recommends)"
+# Qt's own translations of its standard texts, for the program's languages.
+[[ $(field Recommends) == "qt6-wayland, qt6-translations-l10n" ]] ||
+  fail "recommends: $(field Recommends)"
 [[ -n $(field Architecture) ]] || fail "no architecture"
 depends=$(field Depends)
 # The libraries' packages as this release names them (Debian 13 renamed some
@@ -60,6 +62,14 @@ done
 languages=$(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../data/po/LINGUAS")
 for language in $languages; do
   path=./usr/share/man/$language/man1/vantrel.1.gz
+  grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
+# The program's catalogues, one for each catalogue of the sources it was
+# built from, where the program looks for them from /usr/bin.
+sources=("$dir"/vantrel/translations/vantrel_*.ts)
+[[ -e ${sources[0]} ]] || fail "no catalogues in the package's sources $dir/vantrel/translations"
+for source in "${sources[@]}"; do
+  path=./usr/share/vantrel/translations/$(basename "$source" .ts).qm
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 
