@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,6 +109,28 @@ TEST_F(TranslationTest, ABrokenCatalogueLeavesEnglish) {
           << why << ": " << text;
     }
   }
+}
+
+TEST_F(TranslationTest, QtsOwnTextsFollowTheLanguage) {
+  // The check box's action a screen reader offers, as Qt's accessible
+  // interfaces name it in the user's language.
+  const auto toggle = [] {
+    return QCoreApplication::translate("QAccessibleActionInterface", "Toggle");
+  };
+  vcl::UseTranslations({"de_DE", "de"}, RealCatalogues);
+  vcl::InstallQtTranslations();
+  EXPECT_EQ(toggle(), "Umschalten");
+  vcl::UseTranslations({"ru"}, RealCatalogues);
+  vcl::InstallQtTranslations();
+  EXPECT_EQ(toggle(), QString::fromUtf8("Сменить"));
+  // Each set of catalogues on its own, as gettext's domains are: Qt has a
+  // Japanese one where the program has none.
+  vcl::UseTranslations({"ja", "de"}, RealCatalogues);
+  vcl::InstallQtTranslations();
+  EXPECT_EQ(toggle(), QString::fromUtf8("反転"));
+  vcl::UseTranslations({}, "");
+  vcl::InstallQtTranslations();
+  EXPECT_EQ(toggle(), "Toggle");
 }
 
 struct FillCase {
