@@ -11,6 +11,7 @@ program."""
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -183,9 +184,36 @@ def test_install_into_a_prefix(tmp_path):
     for path in ["bin/vantrel", "share/applications/com.orbisk.Vantrel.desktop",
                  "share/icons/hicolor/scalable/apps/vantrel.svg",
                  "share/metainfo/com.orbisk.Vantrel.metainfo.xml",
-                 "share/man/man1/vantrel.1"]:
+                 "share/man/man1/vantrel.1", "share/vantrel/translations/vantrel_de.qm"]:
         assert (prefix / path).is_file(), f"the install lacks {path}:\n{output}"
     assert os.access(prefix / "bin/vantrel", os.X_OK)
+
+
+def test_update_translations(tmp_path):
+    # CONTRIBUTING.md's scripts/update-translations, in a copy of the
+    # sources: every catalogue is current (brought up to date, none
+    # changes), and a new language's catalogue holds every text, each
+    # waiting for its translation.
+    copy = tmp_path / "sources"
+    for folder in ["app", "counting", "forms", "vcl", "translations"]:
+        shutil.copytree(os.path.join(ROOT, folder), copy / folder)
+    (copy / "scripts").mkdir()
+    shutil.copy2(os.path.join(ROOT, "scripts", "update-translations"), copy / "scripts")
+    before = {path.name: path.read_bytes() for path in (copy / "translations").glob("*.ts")}
+    status, output = run([str(copy / "scripts" / "update-translations")], 60)
+    assert status == 0, output
+    after = {path.name: path.read_bytes() for path in (copy / "translations").glob("*.ts")}
+    changed = sorted(name for name in before if after[name] != before[name])
+    assert not changed, f"catalogues not up to date with the sources: {changed}"
+
+    status, output = run([str(copy / "scripts" / "update-translations"), "nl"], 60)
+    assert status == 0, output
+    dutch = (copy / "translations" / "vantrel_nl.ts").read_text(encoding="utf-8")
+    german = before["vantrel_de.ts"].decode("utf-8")
+    assert 'language="nl"' in dutch
+    assert dutch.count("<source>") == german.count("<source>") > 0
+    assert dutch.count('<translation type="unfinished"></translation>') == \
+        dutch.count("<source>")
 
 
 def test_quick_loop_selects_what_it_says():
