@@ -47,6 +47,8 @@ class TRowController {
   void UpdateTime();
   // Sets the row back to zero now; a running row goes on from zero.
   void Reset();
+  // Whether the row counts now: its run box is ticked.
+  bool Running() const;
 
   vcl::TBitBtn* ResetButton = nullptr;
   vcl::TCheckBox* RunBox = nullptr;
@@ -56,7 +58,6 @@ class TRowController {
   DayValue Elapsed = 0;
 
  private:
-  bool Running() const;
   void AddTimeUpTo(DayValue now);
   void ShowElapsed();
 };

@@ -66,6 +66,18 @@ void TForm1::FormCreate(vcl::TObject*) {
         i, this, [this](vcl::TObject* Sender) { BitBtn1Click(Sender); },
         [this](vcl::TObject* Sender) { CheckBox1Click(Sender); }));
   }
+  RestTimerWhileNoRowRuns();
+}
+
+// A stopped row's label changes only when the row does (a stop shows its
+// total, a reset its zero, at once), so a tick with no row running shows
+// nothing new.
+void TForm1::RestTimerWhileNoRowRuns() {
+  bool anyRunning = false;
+  for (const counting::TRowController* row : *Rows) {
+    anyRunning = anyRunning || row->Running();
+  }
+  Timer1->SetResting(!anyRunning);
 }
 
 void TForm1::Timer1Timer(vcl::TObject*) {
@@ -87,6 +99,7 @@ void TForm1::CheckBox1Click(vcl::TObject* Sender) {
   if (counting::TRowController* row = FindRow(Sender)) {
     row->RunBoxClicked();
   }
+  RestTimerWhileNoRowRuns();
 }
 
 void TForm1::BitBtn1Click(vcl::TObject* Sender) {

@@ -9,6 +9,10 @@
 // the rows' controls and its own described components belong to it as a
 // window.
 //
+// While no row runs, no tick can change what a label shows: the timer rests
+// then, so that the program wakes nothing while it waits, and its ticks go
+// on on the same beat as soon as a row starts.
+//
 // The names are the window's classic ones, kept so that the description
 // (MainForm.fd) and the code read alike. The two row handlers are named
 // after row 1's controls (BitBtn1, CheckBox1) and serve that control of
@@ -35,7 +39,7 @@ class TForm1 : public vcl::TForm {
   // OnCreate: builds the eleven rows (their controls are made in code, not
   // described) and gives "?" its name and F1.
   void FormCreate(vcl::TObject* Sender);
-  // Timer1's tick, once a second: every row shows its time.
+  // Timer1's tick, once a second while a row runs: every row shows its time.
   void Timer1Timer(vcl::TObject* Sender);
   // A row's run box was clicked (any row's; Sender says which): the row
   // starts or stops.
@@ -57,6 +61,7 @@ class TForm1 : public vcl::TForm {
 
  private:
   void DestroyRows();
+  void RestTimerWhileNoRowRuns();
 };
 
 // The one main window, once the application has created it.

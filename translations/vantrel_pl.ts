@@ -61,6 +61,11 @@
         <extracomment>A fault of the program, shown in an error box; %1 is the index asked for.</extracomment>
         <translation>Indeks listy poza zakresem (%1)</translation>
     </message>
+    <message>
+        <source>Cannot make a timer: %1</source>
+        <extracomment>An error box&apos;s message when the system gives the program no timer (it is out of open files or memory); %1 is the system&apos;s reason.</extracomment>
+        <translation>Nie można utworzyć czasomierza: %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

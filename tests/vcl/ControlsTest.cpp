@@ -17,6 +17,7 @@
 #include "vcl/Form.h"
 #include "vcl/StandardControls.h"
 #include "vcl/Timer.h"
+#include "vcl/TimerBeat.h"
 
 namespace {
 
@@ -257,6 +258,66 @@ TEST(Timer, ARunningTimerTakesANewIntervalAtOnce) {
   const auto early = std::count_if(ticks.begin(), ticks.end(),
                                    [](std::int64_t at) { return at >= 50 && at < 950; });
   EXPECT_EQ(early, 0) << "ticks within 950 ms of going up to a second: " << ticks.size();
+}
+
+// A handler that opens a modal loop (as the error box for a handler's
+// exception does) gets no tick of its own timer inside it: every tick would
+// otherwise open another. Its ticks go on once it returns.
+TEST(Timer, ATickNeverComesInsideItsOwnHandler) {
+  vcl::TTimer timer(nullptr);
+  timer.SetInterval(10);
+  int depth = 0;
+  int deepest = 0;
+  int ticks = 0;
+  timer.SetOnTimer([&](vcl::TObject*) {
+    ++ticks;
+    deepest = std::max(deepest, ++depth);
+    if (ticks == 1) {
+      QTest::qWait(100);  // ten ticks' worth of a loop inside the handler
+    }
+    --depth;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
+  EXPECT_EQ(deepest, 1);
+}
+
+// A real timer, measured: it ticks once, rests across the next beat and is
+// woken halfway between two beats. Its next tick falls on its old beat,
+// neither early nor a whole interval after the wake as a timer started
+// afresh would tick; and none comes while it rests.
+TEST(Timer, ARestingTimerTicksAgainOnItsOldBeat) {
+  constexpr std::int64_t kInterval = 600'000'000;  // ns
+  constexpr std::int64_t kLateness = 250'000'000;  // a fresh start would be 300 ms late
+  vcl::TTimer timer(nullptr);
+  timer.SetInterval(600);
+  QElapsedTimer clock;
+  std::vector<std::int64_t> ticks;  // ns since just before the timer started
+  clock.start();
+  timer.SetOnTimer([&](vcl::TObject*) {
+    ticks.push_back(clock.nsecsElapsed());
+    if (ticks.size() == 1) {
+      timer.SetResting(true);
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.empty(); }, 5000));
+  EXPECT_TRUE(timer.Resting());
+  EXPECT_TRUE(timer.Active()) << "a resting timer still runs, on its beat";
+  EXPECT_FALSE(timer.Ticking());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nsecsElapsed() >= 5 * kInterval / 2; }, 5000));
+  EXPECT_EQ(ticks.size(), 1u) << "a tick came while the timer rested";
+  const std::int64_t woken = clock.nsecsElapsed();
+  timer.SetResting(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
+  const std::int64_t beat = vcl::NextBeat(0, kInterval, woken);
+  for (std::size_t n = 1; n < 3; ++n) {
+    const std::int64_t due = beat + static_cast<std::int64_t>(n - 1) * kInterval;
+    EXPECT_GE(ticks[n], due) << "tick " << n + 1 << " came " << (due - ticks[n]) / 1'000'000
+                             << " ms early";
+    EXPECT_LT(ticks[n], due + kLateness)
+        << "tick " << n + 1 << " came " << (ticks[n] - due) / 1'000'000
+        << " ms after its beat; woken " << (woken - beat + kInterval) / 1'000'000
+        << " ms after the beat before";
+  }
 }
 
 }  // namespace
