@@ -29,7 +29,10 @@ from harness import Session, wait_for  # noqa: E402
 from harness.orca import Orca  # noqa: E402
 from vantrel_ui import ROWS, TITLE, MainWindow  # noqa: E402
 
-SETTLE_SECONDS = 10  # after the window maps, before anything is read
+# After the window maps, before anything is read: past the caret's last
+# blink, which rests 10 s after the window takes the focus, so that the idle
+# figures are those of a program left waiting.
+SETTLE_SECONDS = 12
 ROWS_STARTED_SETTLE_SECONDS = 5  # after the rows are started, before they are measured
 
 # Each target: its name, the figure it judges and the comparison with its
@@ -40,8 +43,11 @@ TARGETS = [
     ("map time ratio", lambda f: f["map"]["ratio"], "<=", 1.10),
     ("resident memory ratio", lambda f: f["rss"]["ratio"], "<=", 1.10),
     ("PSS ratio", lambda f: f["pss"]["ratio"], "<=", 1.10),
-    ("CPU ratio, no row running", lambda f: f["idle_cpu"]["ratio"], "<=", 1.10),
-    ("wake-ups ratio, no row running", lambda f: f["idle_wakeups"]["ratio"], "<=", 1.10),
+    # With no row running nothing can change: the program should cost next to
+    # nothing and wake at most once a minute, whatever bare Qt does.
+    ("CPU ratio, no row running", lambda f: f["idle_cpu"]["ratio"], "<=", 0.10),
+    ("wake-ups in a minute, no row running", lambda f: f["idle_wakeups"]["vantrel"]["median"]
+     * 60, "<=", 1),
     ("CPU ratio, 11 rows running", lambda f: f["busy_cpu"]["ratio"], "<=", 1.0),
     ("wake-ups ratio, 11 rows running", lambda f: f["busy_wakeups"]["ratio"], "<=", 1.0),
     ("median tick lateness ratio", lambda f: f["lateness"]["ratio"], "<=", 1.10),
