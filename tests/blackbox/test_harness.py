@@ -266,10 +266,11 @@ def test_a_started_session_manages_the_first_window(program):
 
 
 def lock_holder(path):
-    """The pid an X display lock file (/tmp/.X<n>-lock) names, or None."""
+    """The pid an X display lock file (/tmp/.X<n>-lock) names, or None.
+    (sway's ends it with a NUL where the X servers put a newline.)"""
     try:
         with open(path) as lock:
-            return int(lock.read().strip())
+            return int(lock.read().strip(" \n\0"))
     except (OSError, ValueError):
         return None
 
@@ -285,7 +286,7 @@ def display_locks_held(pid):
 # The compositors write their Xwayland's lock files themselves. (Each in a
 # process of its own: python-xlib takes one server's extension layout per
 # process.)
-@pytest.mark.parametrize("desktop", ["gnome-wayland", "wayland", "kde-wayland"])
+@pytest.mark.parametrize("desktop", ["gnome-wayland", "wayland", "kde-wayland", "sway"])
 def test_a_closed_session_leaves_no_display_lock(desktop):
     # A lock left behind with its server gone holds the display for every
     # other user, who may not remove it.

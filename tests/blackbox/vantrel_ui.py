@@ -331,7 +331,12 @@ class MainWindow:
         """Asks the window manager to close the window, as its close button
         does, and waits for the program to end; its exit status. On native
         Wayland (mutter's) the compositor's close key, Alt+F4, asked again
-        if the key came before the window had the focus."""
+        if the key came before the window had the focus. A compositor with
+        a close command of its own (sway's kill) is asked through that."""
+        close_command = getattr(self.session.display_kind, "close_window", None)
+        if close_command is not None:
+            close_command(self.session, TITLE)
+            return self.wait(seconds)
         if self.session.x is not None:
             self.exit_status = self.program.close_window(self.xid, seconds)
             return self.exit_status

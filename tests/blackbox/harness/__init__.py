@@ -15,8 +15,9 @@ session.Session   the session: display server, window manager, session bus,
 processes.Keeper  a subreaper per session that starts and ends its processes
 display_kinds     the display-server kinds (KINDS, register, Unavailable); one
                   file each: display_xvfb, display_wayland,
-                  display_two_monitors; add a kind in a file of its own and
-                  import it before naming it in Session(display=...)
+                  display_two_monitors, display_sway (also swaymsg); add
+                  a kind in a file of its own and import it before naming
+                  it in Session(display=...)
 desktops          DESKTOPS: the desktops tested (display kind + window manager)
 x11.X11           Xlib views: windows, geometry, frame, state, stacking; input
 atspi.AtSpi       the accessibility tree read and acted on over AT-SPI

@@ -5,6 +5,7 @@ from dataclasses import dataclass
 from typing import Optional, Tuple
 
 from . import display_two_monitors, display_wayland, display_xvfb  # noqa: F401 (they register)
+from . import display_sway  # noqa: F401 (it registers)
 
 
 @dataclass(frozen=True)
@@ -24,6 +25,9 @@ DESKTOPS = {
         Desktop("kde-wayland", "kwin-wayland"),
         # The program on native Wayland: no X display, no xdotool there.
         Desktop("wayland", "mutter-native-wayland"),
+        # sway tiles: the program on its Xwayland, and on native Wayland.
+        Desktop("sway", "sway"),
+        Desktop("sway-wayland", "sway-native-wayland"),
     )
 }
 

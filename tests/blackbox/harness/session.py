@@ -64,7 +64,11 @@ class Program:
                     (line.rstrip("\n").split(" ", 1) for line in report if line.strip())]
 
     def wait_for_window(self, title="Vantrel", seconds=30):
-        """The X id of its window titled title, once mapped."""
+        """The X id of its window titled title, once mapped (and, with a
+        compositor that says when it shows a window, shown: sway)."""
+        shown = getattr(self.session.display_kind, "wait_for_window", None)
+        if shown is not None:
+            shown(self.session, title, seconds)
         try:
             return self.session.x.wait_for_window(title, seconds)
         except AssertionError as error:
