@@ -1,8 +1,8 @@
 """sway, the tiling Wayland compositor, headless: the programs on its
 Xwayland (kind "sway", their default choice there) or on native Wayland
 ("sway-native-wayland"). Its seat has neither pointer nor keyboard, so the
-programs are driven over AT-SPI, swaymsg (command, tree, windows) and keys
-typed on a virtual keyboard (keys).
+programs are driven over AT-SPI and swaymsg (command, windows), and on
+Xwayland by X11 keys (XTest, which its Xwayland takes without a keyboard).
 
 sway refuses to run as root ("Unable to drop root"): run by root, it runs as
 a user of its own (USER, made on first use), in a folder of that user's
@@ -11,9 +11,10 @@ else, as that user, in the session's own runtime folder. Its Xwayland then
 runs as that user too and lets root's clients in only once told so (xhost).
 
 Its Xwayland takes the first display number free by the lock files and by
-the sockets, with no option for another; the cases on sway hold a ctest
-lock of that name (tests/blackbox/test_sway.py)."""
+the sockets, with no option for another, and only one below 33; the cases
+on sway hold a ctest lock of their own (tests/blackbox/test_sway.py)."""
 
+import itertools
 import json
 import os
 import pwd
@@ -22,10 +23,14 @@ import subprocess
 import tempfile
 import time
 
-from .display_kinds import DisplayKind, register
+from .display_kinds import DisplayKind, Unavailable, register
 from .waiting import poll
 
 USER = "vantrel-sway"
+# What sway says when its Xwayland finds no display number free (it tries
+# :0 to :32 only), and how long a session waits for one to be freed.
+NO_NUMBER = "No display available"
+NUMBER_WAIT = 20
 
 # Started by sway as its session's program: lets the harness's user into
 # the Xwayland (which starts at that first connection), then reports the X
@@ -101,21 +106,38 @@ class SwayXwayland(DisplayKind):
         if self.folder:
             for path in (reporter, config):
                 os.chown(path, uid, gid)
-        compositor = session.start([*prefix, "sway", "-c", config], env=env, name="compositor",
-                                   unset=["DBUS_SESSION_BUS_ADDRESS"])
-        self.compositor = compositor
-        if not poll(30, lambda: os.path.exists(ready) or not compositor.alive()) \
-                or not compositor.alive():
-            raise RuntimeError(f"sway did not start: {compositor.error_output(1000)}")
-        with open(ready) as report:
-            display, self.swaysock, wayland = report.read().strip().split("|")
+        # Its Xwayland takes a display number below 33 only: on a machine
+        # whose first 33 are all taken, sway is started again as others free.
+        deadline = time.monotonic() + NUMBER_WAIT
+        for attempt in itertools.count(1):
+            if os.path.exists(ready):
+                os.unlink(ready)
+            compositor = session.start([*prefix, "sway", "-c", config], env=env,
+                                       name="compositor" if attempt == 1 else
+                                       f"compositor-{attempt}",
+                                       unset=["DBUS_SESSION_BUS_ADDRESS"])
+            self.compositor = compositor
+            if not poll(30, lambda: os.path.exists(ready) or not compositor.alive()) \
+                    or not compositor.alive():
+                raise RuntimeError(f"sway did not start: {compositor.error_output(1000)}")
+            with open(ready) as report:
+                display, self.swaysock, wayland = report.read().strip().split("|")
+            if self.native or display:
+                break
+            no_number = NO_NUMBER in compositor.error_output(100000)
+            compositor.stop(10)
+            if not no_number:
+                raise RuntimeError(f"sway started no Xwayland: {compositor.error_output(1000)}")
+            if time.monotonic() > deadline:
+                raise Unavailable(f"sway's Xwayland found no free display number below 33 "
+                                  f"within {NUMBER_WAIT} s: the machine has that many X "
+                                  f"displays open")
+            time.sleep(2)
         session.env["WAYLAND_DISPLAY"] = os.path.join(folder, wayland)
         session.env["SWAYSOCK"] = self.swaysock
         if self.native:
             session.env["QT_QPA_PLATFORM"] = "wayland"
             return
-        if not display:
-            raise RuntimeError("sway started no Xwayland")
         session.env["DISPLAY"] = display
 
     @staticmethod
@@ -203,11 +225,3 @@ def window(session, title):
         if shown["title"] == title:
             return shown
     return None
-
-
-def keys(session, *steps):
-    """Keys typed on a virtual keyboard of the seat (wtype), to the window
-    sway has focused: steps as wtype takes them ("-k", "Tab", "-M", "shift",
-    ...)."""
-    subprocess.run(["wtype", *steps], env=session.env, capture_output=True, timeout=10,
-                   check=True)
