@@ -3,13 +3,15 @@ program's own choice there, desktop sway) and on native Wayland
 (sway-wayland). sway tiles the main window, whatever size the program asks
 for, floats About (a dialog) and keeps nothing on top. Its seat has neither
 pointer nor keyboard: the cases go through AT-SPI, as voice control and
-switch access do, and through swaymsg, as a user's sway key bindings do."""
+switch access do, through swaymsg, as a user's sway key bindings do, and
+on Xwayland through X11 keys (XTest)."""
 
 import pytest
 
 from harness import display_sway as sway
 from harness import poll, wait_for
-from vantrel_ui import ABOUT_TITLE, ROWS, TITLE, name_box_name
+from vantrel_ui import (ABOUT_TITLE, ROWS, TITLE, name_box_name, reset_button_name,
+                        run_box_name)
 
 DESKTOPS = ["sway", "sway-wayland"]
 TIMEOUT = 60
@@ -137,6 +139,29 @@ def test_every_control_answers(session, desktop, vantrel):
     window.press_reset(ROWS)
     wait_for(5, lambda: window.time(ROWS) == "00:00:00", f"row {ROWS} to reset")
     assert window.name(ROWS) == "tea", "the reset lost the row's name"
+
+
+def focused(window):
+    names = [node.name for node in window.tree() if "focused" in node.states]
+    return names[0] if len(names) == 1 else None
+
+
+@pytest.mark.desktops("sway")
+def test_keys_reach_every_control(session, vantrel):
+    # Through Xwayland the keys come as X11 keys (XTest), with no keyboard
+    # on sway's seat: Tab goes through every control of every row in turn,
+    # and Space on the last row's run box starts it.
+    window, _, _ = start(vantrel, session, "sway")
+    order = [name for row in range(1, ROWS + 1) for name in
+             (name_box_name(row), reset_button_name(row), run_box_name(row))]
+    wait_for(5, lambda: focused(window) == order[0], f"{order[0]} to have the focus")
+    for name in order[1:] + order[:1]:
+        session.x.key("Tab")
+        wait_for(5, lambda: focused(window) == name,
+                 f"Tab to reach {name} (the focus is on {focused(window)})")
+    session.x.key("shift+Tab", "space")
+    wait_for(10, lambda: window.seconds(ROWS) > 0, f"Space to start row {ROWS}")
+    assert window.time(1) == "00:00:00", "row 1 started too"
 
 
 def test_close(session, desktop, vantrel):
