@@ -195,6 +195,7 @@ QWidget* TForm::ClientHandle() const {
 void TForm::ApplyBounds() {
   adjusting_ = true;
   ApplyFixedSize();
+  settling_.Asked(ClientWidth(), ClientHeight());
   window_->resize(ClientWidth(), ClientHeight());
   // A window's position is that of its frame.
   if (QWindow* handle = window_->windowHandle(); handle != nullptr && window_->isVisible()) {
@@ -279,6 +280,10 @@ void TForm::Settle(const std::optional<Reframed>& reframed) {
     return;
   }
   const Rect& bounds = reframed->bounds;
+  if (reframed->take) {
+    AdoptBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+    return;
+  }
   const QPoint place = reframed->centre ? CentredPosition(bounds.width, bounds.height)
                                         : QPoint(bounds.left, bounds.top);
   AdoptBounds(place.x(), place.y(), bounds.width, bounds.height);

@@ -1,7 +1,9 @@
 #include "vcl/windowing/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -21,7 +23,13 @@ Rect ToRect(const QRect& rect) {
 class FormWindow final : public QWidget {
  public:
   explicit FormWindow(FormWindowEvents& events)
-      : events_(events), notices_(*this, [this] { ReportFrameLater(false); }) {}
+      : events_(events),
+        notices_(
+            *this, [this] { ReportFrameLater(false); },
+            [this] {
+              QMetaObject::invokeMethod(
+                  this, [this] { TakeRefusal(); }, Qt::QueuedConnection);
+            }) {}
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -112,6 +120,22 @@ class FormWindow final : public QWidget {
     }
   }
 
+  // The window manager refused a request and told the size the window keeps
+  // (i3, for a tiled window): Qt holds it as the window's geometry but leaves
+  // the widget at the size asked for, where nothing outside the refused
+  // size would be painted or take the pointer again. The widget takes it
+  // as it takes any resize the window manager makes. Not while the window
+  // changes scale: Qt converts its geometry then, and the form settles it.
+  void TakeRefusal() {
+    QWindow* handle = windowHandle();
+    if (!isVisible() || handle == nullptr || devicePixelRatioF() != scale_ ||
+        handle->size() == size()) {
+      return;
+    }
+    QResizeEvent resize(handle->size(), size());
+    QCoreApplication::sendEvent(handle, &resize);
+  }
+
   // Once Qt has handled the notice or the expose that is being delivered.
   void ReportFrameLater(bool exposed) {
     QMetaObject::invokeMethod(
@@ -129,7 +153,13 @@ class FormWindow final : public QWidget {
     }
   }
 
+  // A frame the window manager does not tell is no frame to place by: the
+  // position it takes is the inner area's (i3), so the form places its
+  // window as it stands, as where no frame is reported at all.
   Margins Frame() const {
+    if (!X11WindowManagerTellsFrames()) {
+      return Margins{};
+    }
     const QWindow* handle = windowHandle();
     const QMargins read = handle != nullptr ? handle->frameMargins() : QMargins();
     return Margins{read.left(), read.top(), read.right(), read.bottom()};
@@ -142,7 +172,7 @@ class FormWindow final : public QWidget {
   // monitor it was taken on.
   qreal scale_ = 1;
   const QScreen* scaledOn_ = nullptr;
-  X11PropertyNotices notices_;
+  X11WindowNotices notices_;
 };
 
 QWidget* NewFormWindow(FormWindowEvents& events) {

@@ -10,7 +10,10 @@
 // X11; Qt rereads the frame then but tells no one), when the window is
 // shown (a platform that frames windows itself knows the frame already),
 // and at each expose. Notices and exposes reach the form once Qt has
-// handled them. A change of the window's scale (it reached a monitor of
+// handled them. A frame the window manager does not tell (no
+// _NET_FRAME_EXTENTS on X11) is read as none. A request the window manager
+// refuses, answering with the size the window keeps, resizes the widget to
+// that size, as Qt does for a real resize. A change of the window's scale (it reached a monitor of
 // another scale) is told at once, before Qt reports the window's geometry at
 // the new scale, and again once Qt has.
 

@@ -31,6 +31,14 @@ int FrameSettling::OuterHeight(int clientHeight) const {
   return std::max(0, clientHeight) + frame_.top + frame_.bottom;
 }
 
+void FrameSettling::Asked(int clientWidth, int clientHeight) {
+  const Size size{clientWidth, clientHeight};
+  if (asked_.empty() || asked_.back() != size) {
+    asked_.push_back(size);
+  }
+  reported_.reset();
+}
+
 std::optional<Reframed> FrameSettling::FrameRead(const Margins& frame, const Rect& outer,
                                                  bool centred) {
   return Read(frame, false, outer, centred);
@@ -43,7 +51,36 @@ std::optional<Reframed> FrameSettling::Exposed(const Margins& frame, const Rect&
 
 std::optional<Reframed> FrameSettling::Read(const Margins& frame, bool exposed, const Rect& outer,
                                             bool centred) {
+  // First on screen at a size the form never asked for: the window
+  // manager's. It stands where it is, in the frame as Qt reads it now, and
+  // the form asks for nothing; the user's moves and resizes follow.
+  const bool firstExposed = exposed && !onScreen_;
   onScreen_ = onScreen_ || exposed;
+  if (firstExposed && reported_ &&
+      std::find(asked_.begin(), asked_.end(), Size{reported_->width, reported_->height}) ==
+          asked_.end()) {
+    if (IsReport(frame)) {
+      frame_ = frame;
+      stage_ = Stage::Framed;
+    } else if (stage_ == Stage::Unplaced) {
+      stage_ = Stage::Guessed;
+    }
+    lastMove_.reset();
+    imposed_ = true;
+    return Reframed{Rect{reported_->left - frame_.left, reported_->top - frame_.top,
+                         OuterWidth(reported_->width), OuterHeight(reported_->height)},
+                    false, true};
+  }
+  if (imposed_ && IsReport(frame) && frame != frame_) {
+    // A new frame around a size the window manager gave: the inner area
+    // stays as it was given, and the frame goes around it.
+    const Rect inner{outer.left + frame_.left, outer.top + frame_.top, ClientWidth(outer.width),
+                     ClientHeight(outer.height)};
+    frame_ = frame;
+    return Reframed{Rect{inner.left - frame_.left, inner.top - frame_.top, OuterWidth(inner.width),
+                         OuterHeight(inner.height)},
+                    false, true};
+  }
   if (!IsReport(frame) || frame == frame_) {
     // Shown with no frame reported: some window managers report none at all
     // (Weston), so the window stays as it is. One that reports its frame
@@ -107,6 +144,7 @@ std::optional<Rect> FrameSettling::GeometryReported(const Rect& inner, const Rec
   // keeping its size in device pixels (at twice the scale, half the size),
   // and in two steps (the size first, at the old place): none of it is the
   // user's.
+  reported_ = inner;
   if (stage_ == Stage::Unplaced || !onScreen_ || rescaling_) {
     return std::nullopt;
   }

@@ -26,6 +26,15 @@
 //   screen: before that it is the window on its way to being framed (its
 //   size may be a placeholder), or the window manager's answer to an older
 //   request of ours.
+// - The size the window manager gives stands. Shown, the window is exposed
+//   at the size it was given: where that is none the form asked for (a
+//   tiling window manager's tile, a window maximized as it maps, a request
+//   refused), the form takes it where it stands, frame and all, and asks for
+//   nothing, nor when a new frame comes around it later; it is the window
+//   manager's, as a later resize is the user's. A
+//   size reported before the form's latest request is no answer to it (a
+//   placeholder while the window is framed), and one the form asked for
+//   earlier is an older answer (mutter, under load).
 // - On a monitor of another scale (dragged there, or its monitor's scale
 //   changed), the window keeps its size in pixels of the new scale where it
 //   stands. Qt first reports it at the new scale with its old size in device
@@ -36,6 +45,7 @@
 // replayed without one. It knows no Qt.
 
 #include <optional>
+#include <vector>
 
 #include "vcl/windowing/Placement.h"
 
@@ -54,6 +64,7 @@ struct Margins {
 struct Reframed {
   Rect bounds;          // the outer bounds to apply: the place as it stands, the new size
   bool centre = false;  // a centred form: centre a window of that size on its monitor instead
+  bool take = false;    // the window manager's bounds: take them as they stand, ask for none
 };
 
 class FrameSettling {
@@ -80,7 +91,16 @@ class FrameSettling {
     rescaling_ = false;
     userPlaced_ = false;
     lastMove_.reset();
+    if (!asked_.empty()) {
+      asked_.erase(asked_.begin(), asked_.end() - 1);
+    }
+    reported_.reset();
+    imposed_ = false;
   }
+
+  // The form asked the window system for this inner size (and so shows
+  // the window at the size it last asked for).
+  void Asked(int clientWidth, int clientHeight);
 
   // A frame as Qt reads it once the window manager may have framed the
   // window; outer: the form's bounds as they stand; centred: whether the
@@ -115,6 +135,17 @@ class FrameSettling {
     Point to;
     bool userPlacedBefore = false;
   };
+
+  // The inner sizes asked for since shown, the latest last, and the inner
+  // area reported since the latest of them.
+  struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+  };
+  std::vector<Size> asked_;
+  std::optional<Rect> reported_;
+  bool imposed_ = false;  // shown at a size of the window manager's, since last shown
 
   Stage stage_ = Stage::Unplaced;
   Margins frame_;

@@ -116,10 +116,31 @@ std::optional<PanelFacts> ReadX11Panels() {
   return panels;
 }
 
-class X11PropertyNotices::Filter final : public QAbstractNativeEventFilter {
+bool X11WindowManagerTellsFrames() {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) {
+    return true;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (screen == nullptr) {
+    return true;
+  }
+  const xcb_atom_t frameExtents = Atom(connection, "_NET_FRAME_EXTENTS");
+  for (const std::uint32_t supported :
+       Values(connection, screen->root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM)) {
+    if (supported == frameExtents) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class X11WindowNotices::Filter final : public QAbstractNativeEventFilter {
  public:
-  Filter(const QWidget& window, std::function<void()> noticed)
-      : window_(window), noticed_(std::move(noticed)) {}
+  Filter(const QWidget& window, std::function<void()> noticed, std::function<void()> refused)
+      : window_(window), noticed_(std::move(noticed)), refused_(std::move(refused)) {}
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
     // The window's X11 id is read afresh: Qt makes a new one when it
@@ -134,22 +155,31 @@ class X11PropertyNotices::Filter final : public QAbstractNativeEventFilter {
         noticed_();
       }
     }
+    // A synthetic ConfigureNotify has the sent-event bit set.
+    if (event->response_type == (XCB_CONFIGURE_NOTIFY | 0x80)) {
+      const auto* notice = static_cast<const xcb_configure_notify_event_t*>(message);
+      if (notice->window == window_.internalWinId()) {
+        refused_();
+      }
+    }
     return false;
   }
 
  private:
   const QWidget& window_;
   std::function<void()> noticed_;
+  std::function<void()> refused_;
 };
 
-X11PropertyNotices::X11PropertyNotices(const QWidget& window, std::function<void()> noticed)
-    : filter_(std::make_unique<Filter>(window, std::move(noticed))) {
+X11WindowNotices::X11WindowNotices(const QWidget& window, std::function<void()> noticed,
+                                   std::function<void()> refused)
+    : filter_(std::make_unique<Filter>(window, std::move(noticed), std::move(refused))) {
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installNativeEventFilter(filter_.get());
   }
 }
 
-X11PropertyNotices::~X11PropertyNotices() {
+X11WindowNotices::~X11WindowNotices() {
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->removeNativeEventFilter(filter_.get());
   }

@@ -24,16 +24,27 @@ bool XDisplayAnswers(const std::string& display);
 // X11.
 std::optional<PanelFacts> ReadX11Panels();
 
+// Whether the window manager tells the frames it draws (_NET_FRAME_EXTENTS).
+// One that does not (i3) leaves Qt to guess the frame from the windows
+// around the program's, and takes a position asked for as the inner area's,
+// not the frame's. True unless Qt runs on X11.
+bool X11WindowManagerTellsFrames();
+
 // While it exists, calls noticed from Qt's handling of every property notice
 // for window's X11 window: the window manager sets _NET_FRAME_EXTENTS there
 // when it frames the window, and Qt rereads the frame then but tells no one.
-// Nothing comes unless Qt runs on X11.
-class X11PropertyNotices {
+// And refused from Qt's handling of every synthetic ConfigureNotify for it:
+// the window manager's answer to a request it did not grant (i3 answers so
+// for a tiled window), which Qt 6 takes in but reports to no one when the
+// size it gives is the one Qt last reported. Nothing comes unless Qt runs on
+// X11.
+class X11WindowNotices {
  public:
-  X11PropertyNotices(const QWidget& window, std::function<void()> noticed);
-  ~X11PropertyNotices();
-  X11PropertyNotices(const X11PropertyNotices&) = delete;
-  X11PropertyNotices& operator=(const X11PropertyNotices&) = delete;
+  X11WindowNotices(const QWidget& window, std::function<void()> noticed,
+                   std::function<void()> refused);
+  ~X11WindowNotices();
+  X11WindowNotices(const X11WindowNotices&) = delete;
+  X11WindowNotices& operator=(const X11WindowNotices&) = delete;
 
  private:
   class Filter;

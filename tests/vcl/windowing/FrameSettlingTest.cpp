@@ -32,8 +32,9 @@ constexpr Design kPlaced{{496, 188, 275, 126}, false, false};
 
 // One thing the window system reports, in order, and what the form does
 // then: "-" for nothing; "centre WxH" or "apply L,T WxH" for new outer
-// bounds; "user's L,T WxH" for bounds taken as the user's; each with the
-// inner size that leaves.
+// bounds, asked for; "take L,T WxH" for the window manager's bounds, taken
+// as they stand; "user's L,T WxH" for bounds taken as the user's; each with
+// the inner size that leaves.
 struct Step {
   enum class Kind { ShownOrHidden, Frame, Expose, Geometry, Rescaling, Rescaled } kind;
   Margins frame;  // a frame as Qt reads it, with a frame, an expose or a rescale
@@ -86,7 +87,8 @@ std::string Size(int width, int height) {
 }
 
 // Plays the form's part: it keeps the outer bounds the settling gives it
-// (a centred form's place is Placement's, so it is left as it stands).
+// (a centred form's place is Placement's, so it is left as it stands), and
+// asks for their inner size unless they are the window manager's.
 class FrameSequence : public ::testing::TestWithParam<SequenceCase> {
  protected:
   std::string Play(const Step& step) {
@@ -119,6 +121,10 @@ class FrameSequence : public ::testing::TestWithParam<SequenceCase> {
       return "-";
     }
     bounds_ = reframed->bounds;
+    if (reframed->take) {
+      return "take " + Place() + " " + Sizes();
+    }
+    settling_.Asked(settling_.ClientWidth(bounds_.width), settling_.ClientHeight(bounds_.height));
     return reframed->centre ? "centre " + Sizes() : "apply " + Place() + " " + Sizes();
   }
 
@@ -141,6 +147,8 @@ TEST_P(FrameSequence, SettlesAsDesigned) {
   // Before any frame the inner size is the outer one.
   settling_.KeepClientWidth(c.design.byClientSize);
   settling_.KeepClientHeight(c.design.byClientSize);
+  // Made at its designed size: asked for before it is first shown.
+  settling_.Asked(bounds_.width, bounds_.height);
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     EXPECT_EQ(Play(c.steps[i]), c.steps[i].expected) << "step " << i + 1;
   }
@@ -339,6 +347,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Expose(1, 20, 1, 5, "-"), Rescaling(), ShownOrHidden(), ShownOrHidden(),
                       Expose(1, 20, 1, 5, "-"),
                       Geometry(601, 421, 273, 101, "user's 600,401 275x126 (273x101 inside)")}},
+        // i3 tiles the window as it maps it and tells no frame (the form's
+        // window reads none then).
+        SequenceCase{"tiled before the first expose, the window keeps the tile and asks for "
+                     "nothing",
+                     kMain,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Geometry(2, 18, 796, 580, "-"),
+                      Expose(0, 0, 0, 0, "take 2,18 796x580 (796x580 inside)"),
+                      Frame(0, 0, 0, 0, "-"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(2, 18, 796, 546, "user's 2,18 796x546 (796x546 inside)")}},
+        // A tiling manager that tells its frame refuses the request the
+        // frame brings, and answers with the tile.
+        SequenceCase{
+            "a refused request before the first expose: the tile stands, and a new "
+            "frame goes around it",
+            kMain,
+            {ShownOrHidden(), Geometry(2, 18, 796, 580, "-"),
+             Frame(2, 18, 2, 2, "centre 275x126 (271x106 inside)"), Geometry(2, 18, 796, 580, "-"),
+             Expose(2, 18, 2, 2, "take 0,0 800x600 (796x580 inside)"), Frame(2, 18, 2, 2, "-"),
+             Frame(4, 24, 4, 4, "take -2,-6 804x608 (796x580 inside)")}},
+        SequenceCase{
+            "a refused request once on screen is taken as the user's", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(2, 18, 796, 580, "user's 1,-2 798x601 (796x580 inside)"),
+                          Expose(1, 20, 1, 1, "-")})},
+        // A placeholder or an older answer is no size given (see above);
+        // reported after the form's latest request, a size it never asked
+        // for is.
+        SequenceCase{"maximized as it maps, the window takes the size given",
+                     kMain,
+                     {ShownOrHidden(), Frame(1, 20, 1, 1, "centre 275x126 (273x105 inside)"),
+                      Geometry(1, 20, 798, 579, "-"),
+                      Expose(1, 20, 1, 1, "take 0,0 800x600 (798x579 inside)")}},
+        SequenceCase{"maximized and restored, the window returns to the size it had", kMain,
+                     OnScreenThen("centre 275x126 (273x105 inside)",
+                                  {Geometry(1, 20, 798, 579, "user's 0,0 800x600 (798x579 inside)"),
+                                   Geometry(497, 208, 273, 105,
+                                            "user's 496,188 275x126 (273x105 inside)")})},
         SequenceCase{"dragged to a monitor of twice the scale, About keeps its inner size",
                      kAbout,
                      {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 259x112 (257x87 inside)"),
