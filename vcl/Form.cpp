@@ -13,6 +13,7 @@
 #include "vcl/accessible/Accessibility.h"
 #include "vcl/windowing/InputMethodPlace.h"
 #include "vcl/windowing/Screens.h"
+#include "vcl/windowing/X11.h"
 
 namespace vcl {
 
@@ -196,6 +197,15 @@ void TForm::ApplyBounds() {
   adjusting_ = true;
   ApplyFixedSize();
   settling_.Asked(ClientWidth(), ClientHeight());
+  if (!X11WindowManagerTellsFrames()) {
+    // A window manager that tells no frame (i3) takes a position asked for
+    // as the inner area's, but a first one as the frame's unless told it is
+    // the inner area's: the form knows no frame there, so its bounds are the
+    // inner area's, and they are asked for as such, in one request.
+    window_->setGeometry(Left(), Top(), ClientWidth(), ClientHeight());
+    adjusting_ = false;
+    return;
+  }
   window_->resize(ClientWidth(), ClientHeight());
   // A window's position is that of its frame.
   if (QWindow* handle = window_->windowHandle(); handle != nullptr && window_->isVisible()) {

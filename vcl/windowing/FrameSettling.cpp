@@ -87,6 +87,13 @@ std::optional<Reframed> FrameSettling::Read(const Margins& frame, bool exposed, 
     // later still gets placed then.
     if (exposed && stage_ == Stage::Unplaced) {
       stage_ = Stage::Guessed;
+      // Where it tells no frame, i3 puts the frame it draws where the inner
+      // area was asked to be; asked once more, it takes the place as the
+      // inner area's.
+      if (!IsReport(frame) && reported_ &&
+          (reported_->left != outer.left || reported_->top != outer.top)) {
+        return Reframed{outer, centred};
+      }
     }
     return std::nullopt;
   }
