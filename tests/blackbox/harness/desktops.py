@@ -2,17 +2,20 @@
 server, the window manager started on it."""
 
 from dataclasses import dataclass
-from typing import Optional, Tuple
+from typing import Callable, Optional, Tuple, Union
 
 from . import display_two_monitors, display_wayland, display_xvfb  # noqa: F401 (they register)
 from . import display_sway  # noqa: F401 (it registers)
+from . import i3
 
 
 @dataclass(frozen=True)
 class Desktop:
     name: str
     display: str  # a kind in display_kinds.KINDS
-    window_manager: Optional[Tuple[str, ...]] = None  # None: the compositor manages
+    # Its command line, or a function of the session that gives it (and
+    # writes what it needs first); None: the compositor manages.
+    window_manager: Optional[Union[Tuple[str, ...], Callable]] = None
 
 
 DESKTOPS = {
@@ -21,6 +24,7 @@ DESKTOPS = {
         Desktop("xfwm4", "xvfb", ("xfwm4", "--compositor=off", "--sm-client-disable")),
         Desktop("mutter", "xvfb", ("mutter", "--x11", "--replace", "--sm-disable")),
         Desktop("kwin", "xvfb", ("kwin_x11", "--replace")),
+        Desktop("i3", "xvfb", i3.window_manager),
         Desktop("gnome-wayland", "mutter-wayland"),
         Desktop("kde-wayland", "kwin-wayland"),
         # The program on native Wayland: no X display, no xdotool there.
@@ -31,5 +35,5 @@ DESKTOPS = {
     )
 }
 
-X11_WINDOW_MANAGERS = ("openbox", "xfwm4", "mutter", "kwin")
+X11_WINDOW_MANAGERS = ("openbox", "xfwm4", "mutter", "kwin", "i3")
 WITH_XWAYLAND = ("gnome-wayland", "kde-wayland")

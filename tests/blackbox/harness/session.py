@@ -168,7 +168,9 @@ class Session:
             # mutter, KWin and xfwm4's settings want a session bus, as in a session.
             self.start_session_bus()
         if kind.x11 and not kind.wayland_compositor and self.desktop.window_manager:
-            manager = self.start(list(self.desktop.window_manager), name="window-manager")
+            argv = self.desktop.window_manager
+            manager = self.start(list(argv(self) if callable(argv) else argv),
+                                 name="window-manager")
             if not poll(20, lambda: self.x.window_manager_running() or not manager.alive()) \
                     or not manager.alive():
                 raise RuntimeError(f"{self.desktop.name} did not start ({manager.state()}): "

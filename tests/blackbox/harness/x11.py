@@ -258,6 +258,19 @@ class X11:
                              X.SubstructureNotifyMask)
         self.display.sync()
 
+    def maximize(self, xid, on=True):
+        """Asks the window manager to maximize the window both ways, or to
+        restore it (_NET_WM_STATE_MAXIMIZED_VERT and _HORZ, as a pager or
+        a maximize button asks, whether or not the window offers one)."""
+        remove, add, from_pager = 0, 1, 2
+        message = xevent.ClientMessage(
+            window=self.window(xid), client_type=self.atom("_NET_WM_STATE"),
+            data=(32, [add if on else remove, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                       self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), from_pager, 0]))
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.display.sync()
+
     def title_bar_point(self, xid):
         """A point in the middle of the window's visible title bar, a third
         of the way along it: where a user grabs it to move it."""
