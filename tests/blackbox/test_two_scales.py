@@ -23,8 +23,9 @@ TIMEOUT = 120
 # It tests the program against the desktops, not the code the sanitizers watch.
 SANITIZER_BUILD = False
 
-# The window's outer size may be a pixel short at twice the scale: Qt rounds
-# the frame (in device pixels) to the nearest pixel of the window's own.
+# The window's outer size may be a pixel short at another scale: Qt rounds
+# the frame (in device pixels) to the nearest pixel of the window's own. At
+# scale 1 it is exact, whatever the window went through.
 SLACK = 2
 
 
@@ -81,7 +82,8 @@ def moved(session, xid, how, left, top, scale):
 
 def designed(bounds, scale):
     """Whether the window is its designed outer size at scale."""
-    return all(0 <= e * scale - b <= SLACK for b, e in zip(bounds[2:], OUTER_SIZE))
+    slack = 0 if scale == 1 else SLACK
+    return all(0 <= e * scale - b <= slack for b, e in zip(bounds[2:], OUTER_SIZE))
 
 
 def assert_designed(bounds, scale, where):
@@ -92,13 +94,13 @@ def assert_designed(bounds, scale, where):
 
 
 @pytest.mark.parametrize("how", HOWS)
-@pytest.mark.parametrize("factors", ["1;2", "2;1"])
+@pytest.mark.parametrize("factors", ["1;2", "2;1", "1;1.5"])
 def test_the_window_moves_to_the_monitor_of_another_scale_and_back(session, vantrel, how,
                                                                    factors):
     found, _ = monitors(session)
     assert len(found) == 2, f"two monitors expected, found {found}"
     left, right = found
-    scales = dict(zip((left, right), map(int, factors.split(";"))))
+    scales = dict(zip((left, right), map(float, factors.split(";"))))
     session.x.xdotool("mousemove", *middle(left))
     window = vantrel(settle=False, env={"QT_SCREEN_SCALE_FACTORS": factors})
     bounds = settled_until(session, window.xid,

@@ -1,6 +1,7 @@
 #include "vcl/windowing/FrameSettling.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vcl {
 
@@ -155,9 +156,17 @@ std::optional<Rect> FrameSettling::GeometryReported(const Rect& inner, const Rec
   if (stage_ == Stage::Unplaced || !onScreen_ || rescaling_) {
     return std::nullopt;
   }
-  const Rect reported{inner.left - frame_.left, inner.top - frame_.top,
-                      inner.width + frame_.left + frame_.right,
-                      inner.height + frame_.top + frame_.bottom};
+  // At a scale of 1.5 Qt rounds the size asked for to device pixels and
+  // back, and reports it a pixel short (110 high asked, 109 reported):
+  // taken for the user's, the window came back to scale 1 a pixel short.
+  // A size within a pixel of the one last asked for is that one.
+  Size size{inner.width, inner.height};
+  if (!asked_.empty() && std::abs(size.width - asked_.back().width) <= 1 &&
+      std::abs(size.height - asked_.back().height) <= 1) {
+    size = asked_.back();
+  }
+  const Rect reported{inner.left - frame_.left, inner.top - frame_.top, OuterWidth(size.width),
+                      OuterHeight(size.height)};
   if (reported.left != outer.left || reported.top != outer.top) {
     lastMove_ = Move{Point{outer.left, outer.top}, Point{inner.left, inner.top}, userPlaced_};
     userPlaced_ = true;

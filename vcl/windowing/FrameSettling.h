@@ -39,6 +39,9 @@
 //   changed), the window keeps its size in pixels of the new scale where it
 //   stands. Qt first reports it at the new scale with its old size in device
 //   pixels (half as large at twice the scale): that is Qt's, not the user's.
+//   At a scale of 1.5 Qt reports the size asked for a pixel short, rounded
+//   to device pixels and back: a size within a pixel of the one last asked
+//   for is that one, so that the window returns to scale 1 whole.
 //
 // The decisions are functions of the reports alone, kept apart from reading
 // them (FormWindow.cpp), so that every sequence met on a desktop can be

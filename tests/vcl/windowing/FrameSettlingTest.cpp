@@ -340,6 +340,23 @@ INSTANTIATE_TEST_SUITE_P(
              Rescaled({1, 20, 1, 5}, {301, 320, 546, 226},
                       "apply 300,300 275x126 (273x101 inside)"),
              Frame(1, 20, 1, 5, "-"), Expose(1, 20, 1, 5, "-")}},
+        // The same with scales 1 and 1.5: Qt reports the size asked for at
+        // 1.5 a pixel short, rounded to device pixels and back.
+        SequenceCase{
+            "dragged to a monitor of scale 1.5 and back, the window keeps its size whole",
+            kMain,
+            {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 275x126 (273x101 inside)"),
+             Expose(1, 20, 1, 5, "-"),
+             Geometry(2601, 420, 273, 101, "user's 2600,400 275x126 (273x101 inside)"), Rescaling(),
+             Geometry(2601, 420, 182, 67, "-"),
+             Rescaled({1, 13, 1, 3}, {2261, 210, 182, 67},
+                      "apply 2260,197 275x126 (273x110 inside)"),
+             Expose(1, 13, 1, 3, "-"),
+             Geometry(2261, 210, 273, 109, "user's 2260,197 275x126 (273x110 inside)"),
+             Geometry(2401, 310, 273, 109, "user's 2400,297 275x126 (273x110 inside)"), Rescaling(),
+             Geometry(2401, 310, 410, 164, "-"), Geometry(301, 320, 410, 164, "-"),
+             Rescaled({1, 20, 1, 5}, {301, 320, 410, 164},
+                      "apply 300,300 275x126 (273x101 inside)")}},
         SequenceCase{"hidden before Qt has converted it to a new scale, the window is the user's "
                      "again once shown",
                      kMain,
@@ -371,6 +388,14 @@ INSTANTIATE_TEST_SUITE_P(
             OnScreenThen("centre 275x126 (273x105 inside)",
                          {Geometry(2, 18, 796, 580, "user's 1,-2 798x601 (796x580 inside)"),
                           Expose(1, 20, 1, 1, "-")})},
+        // i3 again, About floating: i3 puts the frame it tells nothing of
+        // where the inner area was asked to be.
+        SequenceCase{"exposed elsewhere than asked, with no frame told, the window is asked "
+                     "there once more",
+                     kAbout,
+                     {ShownOrHidden(), Frame(0, 0, 0, 0, "-"), Geometry(786, 200, 257, 87, "-"),
+                      Expose(0, 0, 0, 0, "centre 257x87 (257x87 inside)"), Expose(0, 0, 0, 0, "-"),
+                      Geometry(784, 182, 257, 87, "user's 784,182 257x87 (257x87 inside)")}},
         // A placeholder or an older answer is no size given (see above);
         // reported after the form's latest request, a size it never asked
         // for is.
