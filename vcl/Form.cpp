@@ -275,12 +275,14 @@ void TForm::MonitorsChanged() {
   }
 }
 
-void TForm::WindowFramed(const Margins& frame) {
+void TForm::WindowFramed(const Margins& frame, bool sized) {
+  settling_.SizedByWindowManager(sized);
   Settle(settling_.FrameRead(frame, Rect{Left(), Top(), Width(), Height()},
                              position_ == TPosition::ScreenCenter));
 }
 
-void TForm::WindowExposed(const Margins& frame) {
+void TForm::WindowExposed(const Margins& frame, bool sized) {
+  settling_.SizedByWindowManager(sized);
   Settle(settling_.Exposed(frame, Rect{Left(), Top(), Width(), Height()},
                            position_ == TPosition::ScreenCenter));
 }

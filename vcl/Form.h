@@ -118,8 +118,8 @@ class TForm : private FormWindowEvents, public TWinControl {
 
  private:
   // What the window reports (FormWindow.h).
-  void WindowFramed(const Margins& frame) override;
-  void WindowExposed(const Margins& frame) override;
+  void WindowFramed(const Margins& frame, bool sized) override;
+  void WindowExposed(const Margins& frame, bool sized) override;
   void WindowMoved(const Rect& inner) override;
   void WindowResized(const Rect& inner) override;
   void WindowRescaling() override;

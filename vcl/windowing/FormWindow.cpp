@@ -146,10 +146,14 @@ class FormWindow final : public QWidget {
     if (!isVisible()) {
       return;
     }
+    // Read from the window manager's own word where there is one: Qt tells
+    // of a new state after the frame that came with it.
+    const bool sized = X11SizedByWindowManager(*this).value_or(
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0);
     if (exposed) {
-      events_.WindowExposed(Frame());
+      events_.WindowExposed(Frame(), sized);
     } else {
-      events_.WindowFramed(Frame());
+      events_.WindowFramed(Frame(), sized);
     }
   }
 

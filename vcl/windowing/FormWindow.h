@@ -27,10 +27,11 @@ namespace vcl {
 class FormWindowEvents {
  public:
   // A frame as Qt reads it after the window manager may have framed the
-  // window: its notice came, or the window was shown.
-  virtual void WindowFramed(const Margins& frame) = 0;
+  // window: its notice came, or the window was shown; sized: whether the
+  // window manager has maximized the window or made it full screen, then.
+  virtual void WindowFramed(const Margins& frame, bool sized) = 0;
   // The window is exposed (on screen), with the frame as Qt reads it then.
-  virtual void WindowExposed(const Margins& frame) = 0;
+  virtual void WindowExposed(const Margins& frame, bool sized) = 0;
   // The window moved or resized; inner: its inner area on the desktop.
   virtual void WindowMoved(const Rect& inner) = 0;
   virtual void WindowResized(const Rect& inner) = 0;

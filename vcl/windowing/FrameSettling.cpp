@@ -72,7 +72,7 @@ std::optional<Reframed> FrameSettling::Read(const Margins& frame, bool exposed, 
                          OuterWidth(reported_->width), OuterHeight(reported_->height)},
                     false, true};
   }
-  if (imposed_ && IsReport(frame) && frame != frame_) {
+  if ((imposed_ || (sizedByWindowManager_ && onScreen_)) && IsReport(frame) && frame != frame_) {
     // A new frame around a size the window manager gave: the inner area
     // stays as it was given, and the frame goes around it.
     const Rect inner{outer.left + frame_.left, outer.top + frame_.top, ClientWidth(outer.width),

@@ -101,6 +101,12 @@ class FrameSettling {
     imposed_ = false;
   }
 
+  // Whether the window manager has maximized the window or made it full
+  // screen, as a frame comes: a new frame then goes around the size it
+  // gave (openbox takes its border away as it maximizes), and nothing is
+  // asked for over it.
+  void SizedByWindowManager(bool sized) { sizedByWindowManager_ = sized; }
+
   // The form asked the window system for this inner size (and so shows
   // the window at the size it last asked for).
   void Asked(int clientWidth, int clientHeight);
@@ -148,7 +154,8 @@ class FrameSettling {
   };
   std::vector<Size> asked_;
   std::optional<Rect> reported_;
-  bool imposed_ = false;  // shown at a size of the window manager's, since last shown
+  bool imposed_ = false;
+  bool sizedByWindowManager_ = false;  // shown at a size of the window manager's, since last shown
 
   Stage stage_ = Stage::Unplaced;
   Margins frame_;

@@ -137,6 +137,28 @@ bool X11WindowManagerTellsFrames() {
   return false;
 }
 
+std::optional<bool> X11SizedByWindowManager(const QWidget& window) {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr || window.internalWinId() == 0) {
+    return std::nullopt;
+  }
+  const xcb_atom_t sized[] = {Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                              Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                              Atom(connection, "_NET_WM_STATE_FULLSCREEN")};
+  for (const std::uint32_t state :
+       Values(connection, static_cast<xcb_window_t>(window.internalWinId()),
+              Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM)) {
+    for (const xcb_atom_t atom : sized) {
+      if (atom != XCB_ATOM_NONE && state == atom) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 class X11WindowNotices::Filter final : public QAbstractNativeEventFilter {
  public:
   Filter(const QWidget& window, std::function<void()> noticed, std::function<void()> refused)

@@ -30,6 +30,10 @@ std::optional<PanelFacts> ReadX11Panels();
 // not the frame's. True unless Qt runs on X11.
 bool X11WindowManagerTellsFrames();
 
+// Whether the window manager has maximized window (either way) or made it
+// full screen, as its _NET_WM_STATE says now. None unless Qt runs on X11.
+std::optional<bool> X11SizedByWindowManager(const QWidget& window);
+
 // While it exists, calls noticed from Qt's handling of every property notice
 // for window's X11 window: the window manager sets _NET_FRAME_EXTENTS there
 // when it frames the window, and Qt rereads the frame then but tells no one.

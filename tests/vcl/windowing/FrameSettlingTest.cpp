@@ -40,6 +40,7 @@ struct Step {
   Margins frame;  // a frame as Qt reads it, with a frame, an expose or a rescale
   Rect inner;     // the inner area Qt reports after a move, resize or rescale
   std::string expected;
+  bool maximized = false;  // with a frame or an expose: the window manager has maximized it
 };
 
 Step ShownOrHidden() {
@@ -53,6 +54,12 @@ Step Expose(int left, int top, int right, int bottom, std::string expected) {
 }
 Step Geometry(int left, int top, int width, int height, std::string expected) {
   return Step{Step::Kind::Geometry, {}, {left, top, width, height}, std::move(expected)};
+}
+// A frame read while the window manager has the window maximized.
+Step MaximizedFrame(int left, int top, int right, int bottom, std::string expected) {
+  Step step = Frame(left, top, right, bottom, std::move(expected));
+  step.maximized = true;
+  return step;
 }
 // The window's scale changed; then Qt has converted it to the new scale.
 Step Rescaling() {
@@ -98,8 +105,10 @@ class FrameSequence : public ::testing::TestWithParam<SequenceCase> {
         settling_.LeftScreen();
         return "-";
       case Step::Kind::Frame:
+        settling_.SizedByWindowManager(step.maximized);
         return Apply(settling_.FrameRead(step.frame, bounds_, centred));
       case Step::Kind::Expose:
+        settling_.SizedByWindowManager(step.maximized);
         return Apply(settling_.Exposed(step.frame, bounds_, centred));
       case Step::Kind::Geometry:
         if (const auto outer = settling_.GeometryReported(step.inner, bounds_)) {
@@ -409,6 +418,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Geometry(1, 20, 798, 579, "user's 0,0 800x600 (798x579 inside)"),
                                    Geometry(497, 208, 273, 105,
                                             "user's 496,188 275x126 (273x105 inside)")})},
+        // openbox takes its border away as it maximizes the window, and puts
+        // it back as it restores it; the frame may come before the size or
+        // after it. Keeping the outer size, the window asked for more than
+        // the screen, and openbox took that for a restore.
+        SequenceCase{
+            "maximized, its border taken away, the window keeps the size given", kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {Geometry(0, 19, 1024, 749, "user's -1,-1 1026x770 (1024x749 inside)"),
+                          MaximizedFrame(0, 19, 0, 0, "take 0,0 1024x768 (1024x749 inside)"),
+                          MaximizedFrame(0, 19, 0, 0, "-"),
+                          Frame(1, 20, 1, 1, "apply 0,0 1024x768 (1022x747 inside)")})},
+        SequenceCase{
+            "maximized, the border taken away before the size comes, nothing is "
+            "asked for",
+            kMain,
+            OnScreenThen("centre 275x126 (273x105 inside)",
+                         {MaximizedFrame(0, 19, 0, 0, "take 497,189 273x124 (273x105 inside)"),
+                          Geometry(0, 19, 1024, 749, "user's 0,0 1024x768 (1024x749 inside)"),
+                          Geometry(497, 208, 273, 105,
+                                   "user's 497,189 273x124 (273x105 inside)")})},
         SequenceCase{"dragged to a monitor of twice the scale, About keeps its inner size",
                      kAbout,
                      {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 259x112 (257x87 inside)"),
