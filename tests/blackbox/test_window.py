@@ -18,6 +18,9 @@ DESKTOPS = ["openbox", "xfwm4", "mutter", "kwin", "gnome-wayland", "kde-wayland"
 # ctest's limit per case: on openbox, and on the others (slower to start).
 TIMEOUT = {"openbox": 60, "default": 90}
 OPENBOX_ONLY = pytest.mark.desktops("openbox")
+# What a user of a tiling window manager does as anyone else: i3 tiles the
+# window, so where it stands and whether it is kept above are its own.
+ALSO_TILED = pytest.mark.desktops(*DESKTOPS, "i3")
 
 
 def test_window(session, vantrel):
@@ -29,6 +32,7 @@ def test_window(session, vantrel):
     assert "_NET_WM_WINDOW_TYPE_UTILITY" not in kind, f"a utility window: {kind}"
 
 
+@ALSO_TILED
 def test_click_counts(vantrel):
     window = vantrel(accessible=True)
     window.wait_for_tree()
@@ -39,7 +43,7 @@ def test_click_counts(vantrel):
 
 
 @pytest.mark.parametrize("arguments", [
-    pytest.param((), marks=pytest.mark.ctest_name("close"), id="plain"),
+    pytest.param((), marks=[pytest.mark.ctest_name("close"), ALSO_TILED], id="plain"),
     pytest.param(("--help", "-x", "two words", "/nonexistent"), marks=OPENBOX_ONLY,
                  id="with_arguments"),
 ])
@@ -83,6 +87,7 @@ def test_no_display(program, display, message):
     assert stderr.count("\n") == 1, f"not one line: {stderr}"
 
 
+@ALSO_TILED
 def test_no_helper_left(vantrel):
     # Outside any session bus the program must not start a bus daemon of its own.
     window = vantrel(unset=["DBUS_SESSION_BUS_ADDRESS"], watched=True, settle=False)
@@ -162,6 +167,7 @@ def test_a_new_theme_leaves_the_window_where_the_user_put_it(session, vantrel):
 
 
 @OPENBOX_ONLY
+@ALSO_TILED
 def test_close_while_about_is_open(session, vantrel):
     window = vantrel()
     about = window.open_about()
@@ -244,6 +250,7 @@ def test_platform_choice(session, vantrel, program):
     offscreen.stop()
 
 
+@ALSO_TILED
 def test_keyboard(session, vantrel):
     # A name typed into row 1, then Tab to its run box and Space: it counts.
     window = vantrel(accessible=True)

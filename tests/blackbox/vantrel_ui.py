@@ -159,8 +159,12 @@ class MainWindow:
         """Waits until the window has taken its final frame and place (outer
         size and centre) and been painted at that size: some window managers
         (KWin) take a moment between settling the frame and letting the
-        window draw and take clicks."""
+        window draw and take clicks. Where the desktop tiles, its tile is
+        the window's size and place: only the painting is waited for."""
         x = self.session.x
+        if self.session.desktop.tiles:
+            wait_for(seconds, self.still, "the window to stop changing")
+            return self
         wait_for(seconds, lambda: self.outer_size() == OUTER_SIZE,
                  f"outer size 275x126 (it is {self.outer_geometry()})")
         wait_for(seconds, lambda: x.is_centred(self.xid, slack),

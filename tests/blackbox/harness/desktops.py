@@ -16,6 +16,9 @@ class Desktop:
     # Its command line, or a function of the session that gives it (and
     # writes what it needs first); None: the compositor manages.
     window_manager: Optional[Union[Tuple[str, ...], Callable]] = None
+    # It tiles: the window manager, not the program, decides the window's
+    # size and place.
+    tiles: bool = False
 
 
 DESKTOPS = {
@@ -24,14 +27,14 @@ DESKTOPS = {
         Desktop("xfwm4", "xvfb", ("xfwm4", "--compositor=off", "--sm-client-disable")),
         Desktop("mutter", "xvfb", ("mutter", "--x11", "--replace", "--sm-disable")),
         Desktop("kwin", "xvfb", ("kwin_x11", "--replace")),
-        Desktop("i3", "xvfb", i3.window_manager),
+        Desktop("i3", "xvfb", i3.window_manager, tiles=True),
         Desktop("gnome-wayland", "mutter-wayland"),
         Desktop("kde-wayland", "kwin-wayland"),
         # The program on native Wayland: no X display, no xdotool there.
         Desktop("wayland", "mutter-native-wayland"),
         # sway tiles: the program on its Xwayland, and on native Wayland.
-        Desktop("sway", "sway"),
-        Desktop("sway-wayland", "sway-native-wayland"),
+        Desktop("sway", "sway", tiles=True),
+        Desktop("sway-wayland", "sway-native-wayland", tiles=True),
     )
 }
 
