@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,13 +24,7 @@ Rect ToRect(const QRect& rect) {
 class FormWindow final : public QWidget {
  public:
   explicit FormWindow(FormWindowEvents& events)
-      : events_(events),
-        notices_(
-            *this, [this] { ReportFrameLater(false); },
-            [this] {
-              QMetaObject::invokeMethod(
-                  this, [this] { TakeRefusal(); }, Qt::QueuedConnection);
-            }) {}
+      : events_(events), notices_(*this, FrameNoticed(), [this] { TakeRefusalLater(); }) {}
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -134,6 +129,15 @@ class FormWindow final : public QWidget {
     }
     QResizeEvent resize(handle->size(), size());
     QCoreApplication::sendEvent(handle, &resize);
+  }
+
+  std::function<void()> FrameNoticed() {
+    return [this] { ReportFrameLater(false); };
+  }
+
+  // Once Qt has handled the notice that is being delivered.
+  void TakeRefusalLater() {
+    QTimer::singleShot(0, this, [this] { TakeRefusal(); });
   }
 
   // Once Qt has handled the notice or the expose that is being delivered.
