@@ -1,21 +1,18 @@
 #include "vcl/StandardControls.h"
 
-#include <QAccessible>
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QValidator>
-#include <QtMath>
 
 #include "vcl/ControlFit.h"
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
+#include "vcl/PaintedLabel.h"
 #include "vcl/accessible/Accessibility.h"
 #include "vcl/accessible/AccessibleButton.h"
 #include "vcl/accessible/CodePoints.h"
@@ -54,21 +51,6 @@ class WholeCharacters final : public QValidator {
 
 QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// How wide a label must be for its text. Printable ASCII is measured glyph by
-// glyph from the font's cache: never narrower than the shaped text (kerning
-// only narrows it) and many times cheaper, which matters for time labels that
-// change every second. Anything else is shaped.
-int TextWidth(const QFontMetricsF& metrics, const QString& text) {
-  qreal width = 0;
-  for (const QChar c : text) {
-    if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
-      return qCeil(metrics.horizontalAdvance(text));
-    }
-    width += metrics.horizontalAdvance(c);
-  }
-  return qCeil(width);
 }
 
 QRect ToQRect(const Rect& rect) {
@@ -200,19 +182,6 @@ class KeyboardPushButton final : public QPushButton, public DescriptionOnRequest
   }
 };
 
-void IgnoreUpdate(QAccessibleEvent*) {}
-
-// Sets a label's text without telling screen readers. They read a label's
-// text as its name whenever they ask, and never speak a label's change (a
-// label cannot have the focus); told, a time label that changes every second
-// would send every reader on the bus an event a second, and each makes the
-// reader fetch the label again.
-void SetTextUnannounced(QLabel* label, const QString& text) {
-  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(IgnoreUpdate);
-  label->setText(text);
-  QAccessible::installUpdateHandler(previous);
-}
-
 }  // namespace
 
 TEdit::TEdit(TComponent* AOwner)
@@ -290,8 +259,7 @@ void TCheckBox::SetChecked(bool value) {
 }
 
 TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner, new QLabel, 0, 0), label_(static_cast<QLabel*>(Handle())) {
-  label_->setTextFormat(Qt::PlainText);
+    : TControl(AOwner, new PaintedLabel, 0, 0), label_(static_cast<PaintedLabel*>(Handle())) {
   FitToText();
 }
 
@@ -300,7 +268,7 @@ void TLabel::SetCaption(const std::string& caption) {
     return;
   }
   caption_ = caption;
-  SetTextUnannounced(label_, ToQString(caption_));
+  label_->SetShownText(ToQString(caption_));
   FitToText();
 }
 
@@ -318,9 +286,8 @@ void TLabel::FitToText() {
   if (!autoSize_) {
     return;
   }
-  const QFontMetricsF metrics(label_->font());
-  const int width = TextWidth(metrics, label_->text());
-  const int height = qCeil(metrics.height());
+  const int width = label_->FittingWidth();
+  const int height = label_->FittingHeight();
   if (width != Width() || height != Height()) {
     label_->setGeometry(Left(), Top(), width, height);
     AdoptBounds(Left(), Top(), width, height);

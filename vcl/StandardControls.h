@@ -15,12 +15,13 @@
 
 #include "vcl/Control.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
 
 namespace vcl {
+
+class PaintedLabel;
 
 // The results a modal form can end with.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -103,7 +104,7 @@ class TLabel : public TControl {
  private:
   void FitToText();
 
-  QLabel* label_;
+  PaintedLabel* label_;
   std::string caption_;
   bool autoSize_ = true;
 };

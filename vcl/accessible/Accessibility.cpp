@@ -3,9 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "vcl/accessible/AccessibleLabel.h"
 #include "vcl/accessible/AccessibleLineEdit.h"
 #include "vcl/accessible/AccessibleScrollArea.h"
 #include "vcl/accessible/AtSpiGuard.h"
@@ -41,6 +43,11 @@ QAccessibleInterface* LayerInterface(const QString&, QObject* object) {
   auto* widget = static_cast<QWidget*>(object);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     return new AccessibleLineEdit(edit);
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (auto* source = dynamic_cast<ShownTextSource*>(label)) {
+      return new AccessibleLabel(label, source);
+    }
   }
   if (IsFormWindow(widget)) {
     return new AccessibleFormWindow(widget);

@@ -2,12 +2,13 @@
 // The layer's part in what screen readers find (for the layer's own code;
 // it includes Qt).
 //
-// Qt describes most widgets well by itself. The layer steps in for three
+// Qt describes most widgets well by itself. The layer steps in for four
 // things: a form's window is a frame or a dialog (an alert when it only
 // says something, as a message box does), not an anonymous filler; an edit
 // box answers text questions without Qt 6.4's hanging word code
-// (AccessibleLineEdit.h); and a description can follow a changing text
-// without announcing each change.
+// (AccessibleLineEdit.h); a label is named by the text it shows, which a
+// label drawing its own glyphs does not hand to Qt (AccessibleLabel.h); and
+// a description can follow a changing text without announcing each change.
 //
 // It also stands guard: a scroll area hands out no child past its last
 // (AccessibleScrollArea.h), and requests over the accessibility bus are

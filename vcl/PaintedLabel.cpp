@@ -1,0 +1,408 @@
+#include "vcl/PaintedLabel.h"
+
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "vcl/GlyphChange.h"
+#include "vcl/accessible/Accessibility.h"
+
+namespace vcl {
+
+namespace {
+
+// Longer than any style's fade of a label's text (Adwaita's takes 250 ms).
+constexpr qint64 kFadeMs = 1000;
+
+// The characters drawn from glyphs: those of a time.
+constexpr int kCharacters = 11;
+
+int IndexOf(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') {
+    return u - u'0';
+  }
+  return u == u':' ? 10 : -1;
+}
+
+QChar CharacterOf(int index) {
+  return index < 10 ? QChar(u'0' + index) : QChar(u':');
+}
+
+bool AllDrawable(const QString& text) {
+  if (text.isEmpty()) {
+    return false;
+  }
+  for (const QChar c : text) {
+    if (IndexOf(c) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every pair of the characters, each character followed by each (132
+// characters): laid out once, it gives the distance from each character to
+// each that can follow it, kerning included, and drawn once both ways it
+// proves them.
+QString EveryPair() {
+  QString text;
+  for (int first = 0; first < kCharacters; ++first) {
+    // first twice, then each later character and first again: every pair
+    // of first with itself and with a later character, either way round.
+    text += CharacterOf(first);
+    text += CharacterOf(first);
+    for (int next = first + 1; next < kCharacters; ++next) {
+      text += CharacterOf(next);
+      text += CharacterOf(first);
+    }
+  }
+  return text;
+}
+
+// Qt keeps text positions in 64ths of a pixel, cut toward zero.
+qreal InSixtyFourths(qreal value) {
+  return static_cast<int>(value * 64) / 64.0;
+}
+
+}  // namespace
+
+// The glyphs of the characters above in one font on one kind of device,
+// placed as Qt's text layout places them.
+class DigitGlyphs {
+ public:
+  // Null when the font cannot draw them as one run of single glyphs (a
+  // character from a fallback font, a ligature).
+  static const DigitGlyphs* For(const QFont& font, QPaintDevice* device);
+
+  // Places text's glyphs into line, reusing its room.
+  void Place(const QString& text, std::vector<PlacedGlyph>* line) const {
+    line->resize(static_cast<std::size_t>(text.size()));
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const int c = IndexOf(text[i]);
+      (*line)[static_cast<std::size_t>(i)] = {glyph_[c], x};
+      if (i + 1 < text.size()) {
+        x += step_[c][IndexOf(text[i + 1])];
+      }
+    }
+  }
+
+  // Where the line Qt draws in rect starts: at its left, centred in its
+  // height.
+  QPointF Origin(const QRect& rect) const {
+    return {static_cast<qreal>(rect.x()),
+            InSixtyFourths(rect.y() + (rect.height() - lineHeight_) / 2)};
+  }
+
+  // Draws the glyphs of line that may touch area (all of them when it is
+  // empty), from origin.
+  void Draw(QPainter& painter, const QPointF& origin, const std::vector<PlacedGlyph>& line,
+            const QRect& area = QRect()) const {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(static_cast<qsizetype>(line.size()));
+    positions.reserve(static_cast<qsizetype>(line.size()));
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (area.isEmpty() || Ink(origin, line, i, i + 1).intersects(area)) {
+        glyphs.append(line[i].glyph);
+        positions.append(QPointF(line[i].x, baseline_));
+      }
+    }
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(origin, run);
+  }
+
+  // The pixels the glyphs in line[first, end) may touch, from origin.
+  QRectF Ink(const QPointF& origin, const std::vector<PlacedGlyph>& line, std::size_t first,
+             std::size_t end) const {
+    QRectF ink;
+    for (std::size_t i = first; i < end; ++i) {
+      const QRectF box = ink_[static_cast<std::size_t>(
+          std::find(glyph_.begin(), glyph_.end(), line[i].glyph) - glyph_.begin())];
+      ink |= box.translated(origin.x() + line[i].x, origin.y() + baseline_);
+    }
+    return ink;
+  }
+
+ private:
+  QRawFont font_;
+  std::array<quint32, kCharacters> glyph_{};
+  std::array<QRectF, kCharacters + 1> ink_{};  // each glyph's box, and none
+  // From each character's start to the next one's, by what follows it.
+  std::array<std::array<qreal, kCharacters>, kCharacters> step_{};
+  qreal baseline_ = 0;
+  qreal lineHeight_ = 0;
+};
+
+const DigitGlyphs* DigitGlyphs::For(const QFont& font, QPaintDevice* device) {
+  static std::map<std::pair<QString, int>, std::unique_ptr<DigitGlyphs>> known;
+  const std::pair<QString, int> key{font.key(), device->logicalDpiY()};
+  const auto found = known.find(key);
+  if (found != known.end()) {
+    return found->second.get();
+  }
+  std::unique_ptr<DigitGlyphs>& glyphs = known[key];
+  const QString sample = EveryPair();
+  QTextLayout layout(sample, font, device);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) {
+    return nullptr;
+  }
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() != 1 || runs[0].glyphIndexes().size() != sample.size()) {
+    return nullptr;
+  }
+  const QList<quint32> indexes = runs[0].glyphIndexes();
+  const QList<QPointF> positions = runs[0].positions();
+  auto laid = std::make_unique<DigitGlyphs>();
+  laid->font_ = runs[0].rawFont();
+  laid->baseline_ = positions[0].y();
+  laid->lineHeight_ = line.height();
+  std::array<bool, kCharacters> seen{};
+  for (qsizetype i = 0; i < sample.size(); ++i) {
+    const int c = IndexOf(sample[i]);
+    if (positions[i].y() != laid->baseline_ || (seen[c] && laid->glyph_[c] != indexes[i])) {
+      return nullptr;  // a glyph moved up or down, or changed by its neighbours
+    }
+    seen[c] = true;
+    laid->glyph_[c] = indexes[i];
+    if (i + 1 < sample.size()) {
+      laid->step_[c][IndexOf(sample[i + 1])] = positions[i + 1].x() - positions[i].x();
+    }
+  }
+  if (positions[0].x() != 0 || !laid->font_.isValid()) {
+    return nullptr;
+  }
+  for (int c = 0; c < kCharacters; ++c) {
+    laid->ink_[c] = laid->font_.boundingRect(laid->glyph_[c]);
+  }
+  glyphs = std::move(laid);
+  return glyphs.get();
+}
+
+// How wide each character is when measured by itself, for fitting the
+// label to its text.
+struct FitCache {
+  std::array<qreal, kCharacters> advance{};
+  int height = 0;
+};
+
+PaintedLabel::PaintedLabel() {
+  InstallAccessibility();  // its interface, before a screen reader first asks
+  setTextFormat(Qt::PlainText);
+}
+
+PaintedLabel::~PaintedLabel() = default;
+
+const DigitGlyphs* PaintedLabel::Glyphs() const {
+  if (!glyphsLooked_) {
+    glyphs_ = DigitGlyphs::For(font(), const_cast<PaintedLabel*>(this));
+    glyphsLooked_ = true;
+  }
+  return glyphs_;
+}
+
+// Whether text is one Qt's label would draw as a single line at the left
+// of the whole label, centred in its height, as the glyphs are drawn.
+bool PaintedLabel::DrawnFromGlyphs(const QString& text) const {
+  return AllDrawable(text) && textFormat() == Qt::PlainText && frameWidth() == 0 &&
+         margin() == 0 && indent() <= 0 && !wordWrap() && buddy() == nullptr &&
+         alignment() == (Qt::AlignLeft | Qt::AlignVCenter) &&
+         !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                     Qt::TextEditable)) &&
+         Glyphs() != nullptr;
+}
+
+// Whether the style draws a label's text as the glyphs are drawn: the
+// sample of every pair, drawn by the style and from the glyphs, gives the
+// same pixels. Known once for each style, font and colour.
+bool PaintedLabel::DrawsLikeTheStyle(const QPalette& palette) const {
+  struct Verdict {
+    const QStyle* style;
+    const DigitGlyphs* glyphs;
+    QRgb colour;
+    bool same;
+  };
+  static std::vector<Verdict> known;
+  const QBrush pen = palette.brush(foregroundRole());
+  if (pen.style() != Qt::SolidPattern) {
+    return false;
+  }
+  const QRgb colour = pen.color().rgba();
+  for (const Verdict& verdict : known) {
+    if (verdict.style == style() && verdict.glyphs == glyphs_ && verdict.colour == colour) {
+      return verdict.same;
+    }
+  }
+  const QString sample = EveryPair();
+  const QRect area(0, 0, qCeil(QFontMetricsF(font(), this).horizontalAdvance(sample)) + 8,
+                   FittingHeight() + 2);
+  QImage byStyle(area.size(), QImage::Format_ARGB32_Premultiplied);
+  byStyle.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+  byStyle.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+  byStyle.fill(Qt::transparent);
+  QImage byGlyphs = byStyle;
+  {
+    QPainter painter(&byStyle);
+    painter.setFont(font());
+    style()->drawItemText(&painter, area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight,
+                          palette, true, sample, foregroundRole());
+  }
+  {
+    QPainter painter(&byGlyphs);
+    painter.setPen(QPen(pen, painter.pen().widthF()));
+    std::vector<PlacedGlyph> line;
+    glyphs_->Place(sample, &line);
+    glyphs_->Draw(painter, glyphs_->Origin(area), line);
+  }
+  known.push_back({style(), glyphs_, colour, byStyle == byGlyphs});
+  return known.back().same;
+}
+
+void PaintedLabel::SetShownText(const QString& text) {
+  if (text == shown_) {
+    return;
+  }
+  if (drewGlyphs_ && placedFresh_ && isVisible() && DrawnFromGlyphs(shown_) &&
+      DrawnFromGlyphs(text)) {
+    std::swap(placed_, placedBefore_);
+    glyphs_->Place(text, &placed_);
+    const ChangedGlyphs changed = GlyphsToRedraw(placedBefore_, placed_);
+    const QPointF origin = glyphs_->Origin(rect());
+    const QRectF ink = glyphs_->Ink(origin, placedBefore_, changed.first, changed.endBefore) |
+                       glyphs_->Ink(origin, placed_, changed.first, changed.endAfter);
+    shown_ = text;
+    placedFresh_ = true;
+    qtTextBehind_ = true;
+    if (!ink.isEmpty()) {
+      // Edges smoothed or moved by part of a pixel reach one pixel further.
+      const int left = qFloor(ink.left()) - 2;
+      update(QRect(left, 0, qCeil(ink.right()) + 2 - left, height()) & rect());
+    }
+    return;
+  }
+  shown_ = text;
+  placedFresh_ = false;
+  // Laid out now, so that the next text can be drawn from glyphs.
+  (void)DrawnFromGlyphs(text);
+  HandTextToQt();
+}
+
+namespace {
+
+void IgnoreUpdate(QAccessibleEvent*) {}
+
+}  // namespace
+
+// QLabel::setText, without telling screen readers: they read a label's text
+// as its name whenever they ask, and never speak a label's change (a label
+// cannot have the focus); told, a time label that changes every second
+// would send every reader on the bus an event a second.
+void PaintedLabel::HandTextToQt() {
+  const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(IgnoreUpdate);
+  setText(shown_);
+  QAccessible::installUpdateHandler(previous);
+  qtTextBehind_ = false;
+}
+
+void PaintedLabel::paintEvent(QPaintEvent* event) {
+  // Some styles fade a label's text in or out when it is enabled or
+  // disabled (Adwaita's does): Qt draws it until the fade is over.
+  const bool fading = enabledChanged_.isValid() && !enabledChanged_.hasExpired(kFadeMs);
+  if (glyphs_ != nullptr && isEnabled() && !fading && devicePixelRatioF() == 1 &&
+      DrawnFromGlyphs(shown_)) {
+    QStyleOption option;
+    option.initFrom(this);
+    if (DrawsLikeTheStyle(option.palette)) {
+      QPainter painter(this);
+      painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+      if (!placedFresh_) {
+        glyphs_->Place(shown_, &placed_);
+        placedFresh_ = true;
+      }
+      glyphs_->Draw(painter, glyphs_->Origin(rect()), placed_, event->rect());
+      drewGlyphs_ = true;
+      return;
+    }
+  }
+  drewGlyphs_ = false;
+  if (qtTextBehind_) {
+    // Handed over while painting: the paint under way shows it.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    HandTextToQt();
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+  }
+  QLabel::paintEvent(event);
+}
+
+void PaintedLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) {
+    enabledChanged_.start();
+  }
+  if (event->type() == QEvent::FontChange) {
+    placedFresh_ = false;
+    glyphs_ = nullptr;
+    glyphsLooked_ = false;
+    fit_.reset();
+  }
+  QLabel::changeEvent(event);
+}
+
+int PaintedLabel::FittingWidth() const {
+  if (!fit_) {
+    fit_ = std::make_unique<FitCache>();
+    const QFontMetricsF metrics(font());
+    for (int c = 0; c < kCharacters; ++c) {
+      fit_->advance[c] = metrics.horizontalAdvance(CharacterOf(c));
+    }
+    fit_->height = qCeil(metrics.height());
+  }
+  // Printable ASCII is measured glyph by glyph from the font's cache; the
+  // characters of a time from the label's own. Anything else is shaped.
+  qreal width = 0;
+  std::unique_ptr<QFontMetricsF> metrics;
+  for (const QChar c : shown_) {
+    const int drawable = IndexOf(c);
+    if (drawable >= 0) {
+      width += fit_->advance[drawable];
+      continue;
+    }
+    if (!metrics) {
+      metrics = std::make_unique<QFontMetricsF>(font());
+    }
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
+      return qCeil(metrics->horizontalAdvance(shown_));
+    }
+    width += metrics->horizontalAdvance(c);
+  }
+  return qCeil(width);
+}
+
+int PaintedLabel::FittingHeight() const {
+  if (!fit_) {
+    (void)FittingWidth();
+  }
+  return fit_->height;
+}
+
+}  // namespace vcl

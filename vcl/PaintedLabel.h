@@ -1,0 +1,76 @@
+#pragma once
+// The widget of a label (TLabel, for the layer's own code; it includes Qt).
+//
+// A time label changes one or two digits a second, and Qt's label lays its
+// whole text out again, shapes it and draws it through the style on every
+// paint, repainting all of it. This one keeps the glyphs of the digits and
+// the colon laid out once per font, places them as Qt's text layout places
+// them (each glyph's advance and the font's kerning of each pair), draws
+// them with the pen the style draws a label's text with, and repaints only
+// the glyphs that changed: the same pixels, measured against Qt's own
+// drawing (tests/vcl/PaintedLabelTest.cpp).
+//
+// Any other text, a disabled label (or one enabled or disabled within the
+// last second, which a style may be fading), a scaled painter or a style that draws
+// a label's text in its own way (found by drawing a sample both ways once
+// for each style, font and colour) is drawn by Qt's label, as before.
+//
+// A text drawn from glyphs is not handed to QLabel::setText (which would
+// lay it out, repaint all of it and look up its accessible interface on
+// every change): ShownText() is the text shown, and the label's accessible
+// interface (accessible/AccessibleLabel.h) reads that. QLabel::text() holds
+// it again whenever Qt draws the label itself.
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "vcl/GlyphChange.h"
+#include "vcl/accessible/AccessibleLabel.h"
+
+namespace vcl {
+
+class DigitGlyphs;
+
+class PaintedLabel final : public QLabel, public ShownTextSource {
+ public:
+  PaintedLabel();
+  ~PaintedLabel() override;
+
+  // Shows text; a reader is not told (it reads the text when it asks).
+  void SetShownText(const QString& text);
+  QString ShownText() const override { return shown_; }
+
+  // The width the text needs when each character is measured by itself
+  // (never narrower than the shaped text: kerning only narrows it), and the
+  // font's line height.
+  int FittingWidth() const;
+  int FittingHeight() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  const DigitGlyphs* Glyphs() const;
+  bool DrawnFromGlyphs(const QString& text) const;
+  bool DrawsLikeTheStyle(const QPalette& palette) const;
+  void PaintGlyphs(QPainter& painter, const QPalette& palette) const;
+  void HandTextToQt();
+
+  QString shown_;
+  bool qtTextBehind_ = false;   // QLabel::text() is not shown_
+  bool drewGlyphs_ = false;     // the last paint drew from glyphs
+  // The glyphs of shown_ (when placedFresh_) and of the text before it.
+  std::vector<PlacedGlyph> placed_;
+  std::vector<PlacedGlyph> placedBefore_;
+  bool placedFresh_ = false;
+  mutable const DigitGlyphs* glyphs_ = nullptr;  // of the current font
+  mutable bool glyphsLooked_ = false;
+  mutable std::unique_ptr<struct FitCache> fit_;
+  QElapsedTimer enabledChanged_;
+};
+
+}  // namespace vcl
