@@ -301,10 +301,14 @@ void PaintedLabel::SetShownText(const QString& text) {
     }
     return;
   }
+  // From one time to the next (a row counting), the glyphs are laid out
+  // now, so that the next paint draws them; not before: a label whose time
+  // never changes never needs them.
+  if (AllDrawable(shown_)) {
+    (void)DrawnFromGlyphs(text);
+  }
   shown_ = text;
   placedFresh_ = false;
-  // Laid out now, so that the next text can be drawn from glyphs.
-  (void)DrawnFromGlyphs(text);
   HandTextToQt();
 }
 
