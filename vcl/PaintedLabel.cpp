@@ -200,11 +200,12 @@ const DigitGlyphs* DigitGlyphs::For(const QFont& font, QPaintDevice* device) {
   return glyphs.get();
 }
 
-// How wide each character is when measured by itself, for fitting the
-// label to its text.
+// The label's font's measures, for fitting the label to its text: each
+// character of a time measured by itself (less than zero until it is).
 struct FitCache {
-  std::array<qreal, kCharacters> advance{};
-  int height = 0;
+  explicit FitCache(const QFont& font) : metrics(font) { advance.fill(-1); }
+  QFontMetricsF metrics;
+  std::array<qreal, kCharacters> advance;
 };
 
 PaintedLabel::PaintedLabel() {
@@ -374,39 +375,35 @@ void PaintedLabel::changeEvent(QEvent* event) {
 
 int PaintedLabel::FittingWidth() const {
   if (!fit_) {
-    fit_ = std::make_unique<FitCache>();
-    const QFontMetricsF metrics(font());
-    for (int c = 0; c < kCharacters; ++c) {
-      fit_->advance[c] = metrics.horizontalAdvance(CharacterOf(c));
-    }
-    fit_->height = qCeil(metrics.height());
+    fit_ = std::make_unique<FitCache>(font());
   }
-  // Printable ASCII is measured glyph by glyph from the font's cache; the
-  // characters of a time from the label's own. Anything else is shaped.
+  // Printable ASCII is measured glyph by glyph from the font's cache, the
+  // characters of a time once each (and only once shown: measuring loads a
+  // glyph). Anything else is shaped.
   qreal width = 0;
-  std::unique_ptr<QFontMetricsF> metrics;
   for (const QChar c : shown_) {
     const int drawable = IndexOf(c);
     if (drawable >= 0) {
-      width += fit_->advance[drawable];
+      qreal& advance = fit_->advance[drawable];
+      if (advance < 0) {
+        advance = fit_->metrics.horizontalAdvance(c);
+      }
+      width += advance;
       continue;
     }
-    if (!metrics) {
-      metrics = std::make_unique<QFontMetricsF>(font());
-    }
     if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
-      return qCeil(metrics->horizontalAdvance(shown_));
+      return qCeil(fit_->metrics.horizontalAdvance(shown_));
     }
-    width += metrics->horizontalAdvance(c);
+    width += fit_->metrics.horizontalAdvance(c);
   }
   return qCeil(width);
 }
 
 int PaintedLabel::FittingHeight() const {
   if (!fit_) {
-    (void)FittingWidth();
+    fit_ = std::make_unique<FitCache>(font());
   }
-  return fit_->height;
+  return qCeil(fit_->metrics.height());
 }
 
 }  // namespace vcl
