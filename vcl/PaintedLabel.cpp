@@ -226,11 +226,11 @@ const DigitGlyphs* PaintedLabel::Glyphs() const {
 // Whether text is one Qt's label would draw as a single line at the left
 // of the whole label, centred in its height, as the glyphs are drawn.
 bool PaintedLabel::DrawnFromGlyphs(const QString& text) const {
-  return AllDrawable(text) && textFormat() == Qt::PlainText && frameWidth() == 0 &&
-         margin() == 0 && indent() <= 0 && !wordWrap() && buddy() == nullptr &&
+  return AllDrawable(text) && textFormat() == Qt::PlainText && frameWidth() == 0 && margin() == 0 &&
+         indent() <= 0 && !wordWrap() && buddy() == nullptr &&
          alignment() == (Qt::AlignLeft | Qt::AlignVCenter) &&
-         !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
-                                     Qt::TextEditable)) &&
+         !(textInteractionFlags() &
+           (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
          Glyphs() != nullptr;
 }
 
@@ -240,6 +240,7 @@ bool PaintedLabel::DrawnFromGlyphs(const QString& text) const {
 bool PaintedLabel::DrawsLikeTheStyle(const QPalette& palette) const {
   struct Verdict {
     const QStyle* style;
+    QString styleName;  // a new style can take a deleted one's address
     const DigitGlyphs* glyphs;
     QRgb colour;
     bool same;
@@ -251,7 +252,8 @@ bool PaintedLabel::DrawsLikeTheStyle(const QPalette& palette) const {
   }
   const QRgb colour = pen.color().rgba();
   for (const Verdict& verdict : known) {
-    if (verdict.style == style() && verdict.glyphs == glyphs_ && verdict.colour == colour) {
+    if (verdict.style == style() && verdict.glyphs == glyphs_ && verdict.colour == colour &&
+        verdict.styleName == style()->name()) {
       return verdict.same;
     }
   }
@@ -266,8 +268,9 @@ bool PaintedLabel::DrawsLikeTheStyle(const QPalette& palette) const {
   {
     QPainter painter(&byStyle);
     painter.setFont(font());
-    style()->drawItemText(&painter, area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight,
-                          palette, true, sample, foregroundRole());
+    style()->drawItemText(&painter, area,
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, palette,
+                          true, sample, foregroundRole());
   }
   {
     QPainter painter(&byGlyphs);
@@ -276,7 +279,7 @@ bool PaintedLabel::DrawsLikeTheStyle(const QPalette& palette) const {
     glyphs_->Place(sample, &line);
     glyphs_->Draw(painter, glyphs_->Origin(area), line);
   }
-  known.push_back({style(), glyphs_, colour, byStyle == byGlyphs});
+  known.push_back({style(), style()->name(), glyphs_, colour, byStyle == byGlyphs});
   return known.back().same;
 }
 
@@ -296,7 +299,7 @@ void PaintedLabel::SetShownText(const QString& text) {
     placedFresh_ = true;
     qtTextBehind_ = true;
     if (!ink.isEmpty()) {
-      // Edges smoothed or moved by part of a pixel reach one pixel further.
+      // Edges smoothed or moved by part of a pixel reach a little further.
       const int left = qFloor(ink.left()) - 2;
       update(QRect(left, 0, qCeil(ink.right()) + 2 - left, height()) & rect());
     }

@@ -61,8 +61,8 @@ class PaintedLabel final : public QLabel, public ShownTextSource {
   void HandTextToQt();
 
   QString shown_;
-  bool qtTextBehind_ = false;   // QLabel::text() is not shown_
-  bool drewGlyphs_ = false;     // the last paint drew from glyphs
+  bool qtTextBehind_ = false;  // QLabel::text() is not shown_
+  bool drewGlyphs_ = false;    // the last paint drew from glyphs
   // The glyphs of shown_ (when placedFresh_) and of the text before it.
   std::vector<PlacedGlyph> placed_;
   std::vector<PlacedGlyph> placedBefore_;
