@@ -40,22 +40,28 @@ ROWS_STARTED_SETTLE_SECONDS = 5  # after the rows are started, before they are m
 # baseline measured side by side in the same run, so that a loaded machine
 # slows both alike; the absolute figures are shown, not judged.
 TARGETS = [
-    ("map time ratio", lambda f: f["map"]["ratio"], "<=", 1.10),
+    # No more than the same window on bare Qt costs, and with eleven rows
+    # running half of it: what changes is a digit or two of each time
+    # (docs/performance.md).
+    ("map time ratio", lambda f: f["map"]["ratio"], "<=", 1.0),
     ("resident memory ratio", lambda f: f["rss"]["ratio"], "<=", 1.10),
-    ("PSS ratio", lambda f: f["pss"]["ratio"], "<=", 1.10),
+    ("PSS ratio", lambda f: f["pss"]["ratio"], "<=", 1.0),
     # With no row running nothing can change: the program should cost next to
     # nothing and wake at most once a minute, whatever bare Qt does.
     ("CPU ratio, no row running", lambda f: f["idle_cpu"]["ratio"], "<=", 0.10),
     ("wake-ups in a minute, no row running", lambda f: f["idle_wakeups"]["vantrel"]["median"]
      * 60, "<=", 1),
-    ("CPU ratio, 11 rows running", lambda f: f["busy_cpu"]["ratio"], "<=", 1.0),
+    ("CPU ratio, 11 rows running", lambda f: f["busy_cpu"]["ratio"], "<=", 0.5),
     ("wake-ups ratio, 11 rows running", lambda f: f["busy_wakeups"]["ratio"], "<=", 1.0),
+    # One a tick, and the odd one of Qt's own threads (1.03 a second over
+    # a minute, up to 1.10 over 20 s).
+    ("wake-ups, 11 rows running (per second)",
+     lambda f: f["busy_wakeups"]["vantrel"]["median"], "<=", 1.15),
     ("median tick lateness ratio", lambda f: f["lateness"]["ratio"], "<=", 1.10),
-    ("Orca's CPU, 11 rows (ms/min), to 1.5 x idle + 30",
-     lambda f: f["orca_busy_cpu"]["vantrel"]["median"], "<=",
-     lambda f: 1.5 * f["orca_idle_cpu"]["vantrel"]["median"] + 30),
+    # A tick tells a reader nothing: Orca does nothing while rows run.
+    ("Orca's CPU, 11 rows (ms/min)", lambda f: f["orca_busy_cpu"]["vantrel"]["median"], "<=", 1.0),
     ("program's CPU with Orca, 11 rows, ratio to without",
-     lambda f: f["reader_busy_cpu"]["ratio"], "<=", 1.2),
+     lambda f: f["reader_busy_cpu"]["ratio"], "<=", 1.1),
     ("reading both form descriptions (ms)", lambda f: f["micro"]["BM_ReadBothFormDescriptions"]
      / 1e6, "<", 1),
 ]
