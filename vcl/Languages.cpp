@@ -1,29 +1,12 @@
 #include "vcl/Languages.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "vcl/PlainText.h"
 
 namespace vcl {
 
 namespace {
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (start <= text.size()) {
-    const auto end = std::min(text.find(separator, start), text.size());
-    if (end > start) {
-      parts.push_back(text.substr(start, end - start));
-    }
-    start = end + 1;
-  }
-  return parts;
-}
 
 bool IsCLocale(const std::string& locale) {
   return locale == "C" || locale == "POSIX";

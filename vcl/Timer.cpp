@@ -98,10 +98,10 @@ void TTimer::Update() {
 // The first tick at firstTick, then one every interval, on the beat however
 // late the loop takes each.
 void TTimer::Arm(std::int64_t firstTick) {
-  itimerspec spec{};
-  spec.it_value = ToTimespec(firstTick);
-  spec.it_interval = ToTimespec(beatInterval_ * kNanosecondsPerMillisecond);
-  ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  itimerspec schedule{};
+  schedule.it_value = ToTimespec(firstTick);
+  schedule.it_interval = ToTimespec(beatInterval_ * kNanosecondsPerMillisecond);
+  ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &schedule, nullptr);
   armed_ = true;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "vcl/Exception.h"
+#include "vcl/PlainText.h"
 #include "vcl/Translation.h"
 #include "vcl/windowing/X11.h"
 
@@ -23,28 +24,10 @@ namespace vcl {
 
 namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (start <= text.size()) {
-    const auto end = std::min(text.find(separator, start), text.size());
-    if (end > start) {
-      parts.push_back(text.substr(start, end - start));
-    }
-    start = end + 1;
-  }
-  return parts;
 }
 
 // The messages of this file are the one line the program prints when it
