@@ -72,9 +72,14 @@ std::optional<Reframed> FrameSettling::Read(const Margins& frame, bool exposed, 
                          OuterWidth(reported_->width), OuterHeight(reported_->height)},
                     false, true};
   }
-  if ((imposed_ || (sizedByWindowManager_ && onScreen_)) && IsReport(frame) && frame != frame_) {
+  if ((imposed_ || ((sizedByWindowManager_ || restoring_) && onScreen_)) && IsReport(frame) &&
+      frame != frame_) {
     // A new frame around a size the window manager gave: the inner area
-    // stays as it was given, and the frame goes around it.
+    // stays as it was given, and the frame goes around it. Restoring, the
+    // window manager gives back the size the window had, before the frame
+    // or after it: asked for the outer size kept, KWin 6 ended the window
+    // at the maximized size, or 2 x 1 px short.
+    restoring_ = false;
     const Rect inner{outer.left + frame_.left, outer.top + frame_.top, ClientWidth(outer.width),
                      ClientHeight(outer.height)};
     frame_ = frame;

@@ -99,13 +99,20 @@ class FrameSettling {
     }
     reported_.reset();
     imposed_ = false;
+    restoring_ = false;
   }
 
   // Whether the window manager has maximized the window or made it full
   // screen, as a frame comes: a new frame then goes around the size it
   // gave (openbox takes its border away as it maximizes), and nothing is
-  // asked for over it.
-  void SizedByWindowManager(bool sized) { sizedByWindowManager_ = sized; }
+  // asked for over it. So does the first new frame once it no longer has:
+  // restoring the window, the window manager puts back the border with the
+  // size it had (KWin 6 gives back its 1 px border, before that size or
+  // after it).
+  void SizedByWindowManager(bool sized) {
+    restoring_ = (restoring_ || sizedByWindowManager_) && !sized;
+    sizedByWindowManager_ = sized;
+  }
 
   // The form asked the window system for this inner size (and so shows
   // the window at the size it last asked for).
@@ -156,6 +163,7 @@ class FrameSettling {
   std::optional<Rect> reported_;
   bool imposed_ = false;
   bool sizedByWindowManager_ = false;  // shown at a size of the window manager's, since last shown
+  bool restoring_ = false;             // no longer maximized, with no new frame since
 
   Stage stage_ = Stage::Unplaced;
   Margins frame_;

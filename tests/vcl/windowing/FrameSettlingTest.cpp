@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {Geometry(0, 19, 1024, 749, "user's -1,-1 1026x770 (1024x749 inside)"),
                           MaximizedFrame(0, 19, 0, 0, "take 0,0 1024x768 (1024x749 inside)"),
                           MaximizedFrame(0, 19, 0, 0, "-"),
-                          Frame(1, 20, 1, 1, "apply 0,0 1024x768 (1022x747 inside)")})},
+                          Frame(1, 20, 1, 1, "take -1,-1 1026x770 (1024x749 inside)")})},
         SequenceCase{
             "maximized, the border taken away before the size comes, nothing is "
             "asked for",
@@ -438,6 +438,30 @@ INSTANTIATE_TEST_SUITE_P(
                           Geometry(0, 19, 1024, 749, "user's 0,0 1024x768 (1024x749 inside)"),
                           Geometry(497, 208, 273, 105,
                                    "user's 497,189 273x124 (273x105 inside)")})},
+        // KWin 6 takes its 1 px border away as it maximizes the window, and
+        // restoring it gives back the border and the size the window had,
+        // in either order. Asked for its outer size then, the window stayed
+        // maximized, or came back 2 x 1 px short.
+        SequenceCase{"restored, the border back before the size, the window returns to the "
+                     "size it had",
+                     kMain,
+                     {ShownOrHidden(), Frame(1, 36, 1, 1, "centre 275x126 (273x89 inside)"),
+                      Expose(1, 36, 1, 1, "-"),
+                      Geometry(0, 36, 1280, 764, "user's -1,0 1282x801 (1280x764 inside)"),
+                      MaximizedFrame(0, 36, 0, 0, "take 0,0 1280x800 (1280x764 inside)"),
+                      Frame(1, 36, 1, 1, "take -1,0 1282x801 (1280x764 inside)"),
+                      Geometry(503, 373, 273, 89, "user's 502,337 275x126 (273x89 inside)"),
+                      Frame(1, 36, 1, 1, "-")}},
+        SequenceCase{
+            "restored, the size back before the border, the window returns to the "
+            "size it had",
+            kMain,
+            {ShownOrHidden(), Frame(1, 36, 1, 1, "centre 275x126 (273x89 inside)"),
+             Expose(1, 36, 1, 1, "-"),
+             Geometry(0, 36, 1280, 764, "user's -1,0 1282x801 (1280x764 inside)"),
+             MaximizedFrame(0, 36, 0, 0, "take 0,0 1280x800 (1280x764 inside)"),
+             Geometry(503, 373, 273, 89, "user's 503,337 273x125 (273x89 inside)"),
+             Frame(1, 36, 1, 1, "take 502,337 275x126 (273x89 inside)"), Expose(1, 36, 1, 1, "-")}},
         SequenceCase{"dragged to a monitor of twice the scale, About keeps its inner size",
                      kAbout,
                      {ShownOrHidden(), Frame(1, 20, 1, 5, "centre 259x112 (257x87 inside)"),
