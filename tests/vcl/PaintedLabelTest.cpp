@@ -110,7 +110,7 @@ std::vector<QFont> Fonts() {
 // Each style of this machine's Qt that the program may meet.
 std::vector<QString> Styles() {
   std::vector<QString> styles;
-  for (const QString& name : {"Fusion", "Windows", "Adwaita", "Adwaita-Dark"}) {
+  for (const QString name : {"Fusion", "Windows", "Adwaita", "Adwaita-Dark"}) {
     if (QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) {
       styles.push_back(name);
     }
@@ -169,7 +169,7 @@ TEST(PaintedLabelTest, ShowsTheSamePixelsAsQtsLabelAtEveryTickInEachStyleAndFont
 
 TEST(PaintedLabelTest, RepaintsOnlyTheGlyphsThatChanged) {
   SideBySide labels(Fonts()[0]);
-  for (const QString& text : {"00:00:00", "00:00:01", "00:00:02"}) {
+  for (const QString text : {"00:00:00", "00:00:01", "00:00:02"}) {
     labels.Show(text);
   }
   labels.paints.areas.clear();
@@ -209,7 +209,7 @@ TEST(PaintedLabelTest, AReaderFindsWhatQtsOwnLabelGivesIt) {
   for (const QString& name : {QString(), QString("Time of the first row")}) {
     faces.qt.setAccessibleName(name);
     faces.ours.setAccessibleName(name);
-    for (const QString& text :
+    for (const QString text :
          {"00:01:02", "Orbisk", "a&b", "a&&b", "&", "x&", "&&x", "&&&", "", "Vantrel 2.0 beta 1"}) {
       SCOPED_TRACE("name \"" + name.toStdString() + "\", text \"" + text.toStdString() + "\"");
       faces.qt.setText(text);
@@ -231,8 +231,14 @@ TEST(PaintedLabelTest, AReaderFindsWhatQtsOwnLabelGivesIt) {
   }
 }
 
+// What readers were told of the label under test: Qt's own label beside it
+// announces its changes on some Qt versions (6.8), which is not ours to say.
+QObject* listenedTo = nullptr;
 std::vector<QAccessible::Event> told;
 void Record(QAccessibleEvent* event) {
+  if (event->object() != listenedTo) {
+    return;
+  }
   told.push_back(event->type());
 }
 
@@ -242,6 +248,7 @@ TEST(PaintedLabelTest, AListeningReaderReadsEachTextWhenItAsksAndIsToldNothing) 
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(labels.ours());
   ASSERT_NE(face, nullptr);
   QAccessible::setActive(true);
+  listenedTo = labels.ours();
   told.clear();
   const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(Record);
   for (const QString& text : kTicks) {
