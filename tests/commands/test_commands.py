@@ -108,6 +108,13 @@ def test_soak_for_a_minute():
     assert output.rstrip().endswith("soak: passed")
 
 
+def test_sway_maps_counts_the_windows_shown():
+    status, output = run(["bench/sway_maps.py", "--sessions", "4", "--side-by-side", "2",
+                          PROGRAM], 120)
+    assert status == 0, "bench/sway_maps.py failed"
+    assert f"{PROGRAM}: 4 shown, 0 lost, 0 errors" in output.splitlines()
+
+
 def png_size(path):
     with open(path, "rb") as picture:
         head = picture.read(24)

@@ -145,9 +145,12 @@ class SwayXwayland(DisplayKind):
         """Waits until sway shows the window titled title. Under load, sway
         (1.7) at times never shows an X11 window that it has begun to map:
         its log says the map's transaction timed out, its tree never gets
-        a node for the window, and mapping it again does not help (seen in
-        about one session of 250, six sessions side by side). A user then
-        never sees the window; the failure says so."""
+        a node for the window, and mapping it again does not help. It did
+        so in one session of 300 while the client asked for another size
+        while being mapped (the program did, before it took the tile as its
+        size), and not in thousands where the client only maps its window
+        (bench/sway_maps.py counts it). A user then never sees the window;
+        the failure says so."""
         if poll(seconds, lambda: window(session, title), interval=0.05):
             return
         held = [xid for xid in ([w.id for w in session.x.root.query_tree().children]
