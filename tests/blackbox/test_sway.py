@@ -23,8 +23,8 @@ SHELL = {"sway": "xwayland", "sway-wayland": "xdg_shell"}
 
 
 def shown_window(session, title):
-    """The window as sway shows it, once it is there."""
-    return wait_for(20, lambda: sway.window(session, title), f"sway to show {title}")
+    """The window as sway shows it, once it is there and laid out."""
+    return wait_for(20, lambda: sway.settled_window(session, title), f"sway to show {title}")
 
 
 def outer(shown):

@@ -148,8 +148,9 @@ class SwayXwayland(DisplayKind):
         a node for the window, and mapping it again does not help. It did
         so in one session of 300 while the client asked for another size
         while being mapped (the program did, before it took the tile as its
-        size), and not in thousands where the client only maps its window
-        (bench/sway_maps.py counts it). A user then never sees the window;
+        size), and not in thousands where it asks for no size or place
+        (today's program, which asks only to be raised, and bare Qt;
+        bench/sway_maps.py counts it). A user then never sees the window;
         the failure says so."""
         if poll(seconds, lambda: window(session, title), interval=0.05):
             return
@@ -228,3 +229,23 @@ def window(session, title):
         if shown["title"] == title:
             return shown
     return None
+
+
+def settled_window(session, title, seconds=20):
+    """The window titled title as sway shows it once its place has stood
+    still for half a second; None if sway never showed it. sway shows a new
+    window before it has laid it out: its first node may still lack the
+    title bar and border of the tile (seen: rect the whole output, the
+    client already inside a title bar), until its decoration is settled."""
+    deadline = time.monotonic() + seconds
+    last, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        shown = window(session, title)
+        place = None if shown is None else \
+            [shown[key] for key in ("rect", "deco_rect", "window_rect", "floating")]
+        if place != last:
+            last, since = place, time.monotonic()
+        elif shown is not None and time.monotonic() - since >= 0.5:
+            return shown
+        time.sleep(0.05)
+    return window(session, title)
