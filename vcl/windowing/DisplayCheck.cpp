@@ -129,7 +129,13 @@ std::set<std::string> InstalledPlatformPlugins() {
   std::set<std::string> keys;
   for (const QString& folder : folders) {
     const QDir dir(folder);
-    for (const QString& file : dir.entryList({"*.so"}, QDir::Files)) {
+    // The suffix tested here rather than given to QDir as a name filter:
+    // a filter is a regular expression, and compiling one maps and dirties
+    // half a megabyte of PCRE2 the program never needs again.
+    for (const QString& file : dir.entryList(QDir::Files)) {
+      if (!file.endsWith(".so", Qt::CaseInsensitive)) {
+        continue;
+      }
       const QJsonObject data = QPluginLoader(dir.filePath(file)).metaData();
       if (!data.value("IID").toString().contains("QPlatformIntegrationFactoryInterface")) {
         continue;
