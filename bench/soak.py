@@ -50,7 +50,7 @@ def soak(minutes, program):
 
 
 def run_rows(session, minutes, program):
-    window = MainWindow.start(session, program, accessible=True, settle=False)
+    window = MainWindow.start(session, program, accessible=True)
     started = window.program
     window.show_all_rows()
     for row in range(1, ROWS + 1):

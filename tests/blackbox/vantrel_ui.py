@@ -173,10 +173,18 @@ class MainWindow:
         return self
 
     def show_all_rows(self):
-        """Makes the window tall enough to show every row, so that each run
-        box can be clicked."""
-        self.session.x.xdotool("windowsize", self.xid, *ALL_ROWS_SIZE)
-        time.sleep(1)
+        """Makes the window tall enough to show every row, as a user drags
+        it larger once it has appeared (settle() first), and waits until it
+        is that size and painted, so that each run box can be clicked."""
+        x = self.session.x
+        x.xdotool("windowsize", self.xid, *ALL_ROWS_SIZE)
+
+        def enlarged():
+            client = x.client_geometry(self.xid)
+            return (client.width, client.height) == ALL_ROWS_SIZE and self.still()
+
+        wait_for(5, enlarged, f"the window enlarged to {ALL_ROWS_SIZE[0]}x{ALL_ROWS_SIZE[1]} "
+                 f"(it is {x.client_geometry(self.xid)})")
 
     # A row, by a user's clicks and keys (X11).
 
