@@ -33,10 +33,11 @@ int FrameSettling::OuterHeight(int clientHeight) const {
 }
 
 void FrameSettling::Asked(int clientWidth, int clientHeight) {
+  // Each size once, the latest last: a window taken to and fro between
+  // monitors of two scales all day asks for the same two again and again.
   const Size size{clientWidth, clientHeight};
-  if (asked_.empty() || asked_.back() != size) {
-    asked_.push_back(size);
-  }
+  asked_.erase(std::remove(asked_.begin(), asked_.end(), size), asked_.end());
+  asked_.push_back(size);
   reported_.reset();
 }
 
