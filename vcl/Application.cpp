@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "vcl/CaretBlink.h"
+#include "vcl/PaintBatch.h"
 #include "vcl/Translation.h"
 #include "vcl/windowing/DisplayCheck.h"
 
@@ -122,6 +123,7 @@ void TApplication::ShowException(const std::exception& error) {
                     QString::fromStdString(error.what()), QMessageBox::Ok);
     // The main form stays on top; its error box must not hide behind it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    PaintBatch::PaintTaken();  // not held back until the box is closed
     box.exec();
   }
 }

@@ -11,6 +11,7 @@
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
+#include "vcl/PaintBatch.h"
 #include "vcl/Translation.h"
 
 namespace vcl {
@@ -50,6 +51,7 @@ int TForm::ShowModal() {
   QEventLoop loop;
   modalLoop_ = &loop;
   if (modalResult_ == mrNone) {
+    PaintBatch::PaintTaken();  // not held back until the loop ends
     loop.exec(QEventLoop::DialogExec);
   }
   modalLoop_ = nullptr;

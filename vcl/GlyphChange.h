@@ -14,6 +14,7 @@ namespace vcl {
 struct PlacedGlyph {
   std::uint32_t glyph = 0;
   double x = 0;
+  int character = 0;  // which of its font's laid-out characters it draws
 };
 
 // The glyphs that changed: before[first, endBefore) went, after[first,

@@ -1,10 +1,12 @@
 #include "vcl/PaintedLabel.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
@@ -14,10 +16,12 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "vcl/GlyphChange.h"
+#include "vcl/PaintBatch.h"
 #include "vcl/accessible/Accessibility.h"
 
 namespace vcl {
@@ -94,7 +98,7 @@ class DigitGlyphs {
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
       const int c = IndexOf(text[i]);
-      (*line)[static_cast<std::size_t>(i)] = {glyph_[c], x};
+      (*line)[static_cast<std::size_t>(i)] = {glyph_[c], x, c};
       if (i + 1 < text.size()) {
         x += step_[c][IndexOf(text[i + 1])];
       }
@@ -134,8 +138,7 @@ class DigitGlyphs {
              std::size_t end) const {
     QRectF ink;
     for (std::size_t i = first; i < end; ++i) {
-      const QRectF box = ink_[static_cast<std::size_t>(
-          std::find(glyph_.begin(), glyph_.end(), line[i].glyph) - glyph_.begin())];
+      const QRectF box = ink_[static_cast<std::size_t>(line[i].character)];
       ink |= box.translated(origin.x() + line[i].x, origin.y() + baseline_);
     }
     return ink;
@@ -144,7 +147,7 @@ class DigitGlyphs {
  private:
   QRawFont font_;
   std::array<quint32, kCharacters> glyph_{};
-  std::array<QRectF, kCharacters + 1> ink_{};  // each glyph's box, and none
+  std::array<QRectF, kCharacters> ink_{};  // each character's glyph's box
   // From each character's start to the next one's, by what follows it.
   std::array<std::array<qreal, kCharacters>, kCharacters> step_{};
   qreal baseline_ = 0;
@@ -301,7 +304,10 @@ void PaintedLabel::SetShownText(const QString& text) {
     if (!ink.isEmpty()) {
       // Edges smoothed or moved by part of a pixel reach a little further.
       const int left = qFloor(ink.left()) - 2;
-      update(QRect(left, 0, qCeil(ink.right()) + 2 - left, height()) & rect());
+      const QRect area = QRect(left, 0, qCeil(ink.right()) + 2 - left, height()) & rect();
+      if (!BackgroundKnown(area) || !PaintBatch::Take(*this, *this, area)) {
+        update(area);
+      }
     }
     return;
   }
@@ -333,16 +339,23 @@ void PaintedLabel::HandTextToQt() {
   qtTextBehind_ = false;
 }
 
-void PaintedLabel::paintEvent(QPaintEvent* event) {
+// Whether the label's text is now drawn from glyphs, if the style draws it
+// so (DrawsLikeTheStyle).
+bool PaintedLabel::GlyphsDrawable() const {
   // Some styles fade a label's text in or out when it is enabled or
   // disabled (Adwaita's does): Qt draws it until the fade is over.
   const bool fading = enabledChanged_.isValid() && !enabledChanged_.hasExpired(kFadeMs);
-  if (glyphs_ != nullptr && isEnabled() && !fading && devicePixelRatioF() == 1 &&
-      DrawnFromGlyphs(shown_)) {
+  return glyphs_ != nullptr && isEnabled() && !fading && devicePixelRatioF() == 1 &&
+         DrawnFromGlyphs(shown_);
+}
+
+void PaintedLabel::paintEvent(QPaintEvent* event) {
+  if (GlyphsDrawable()) {
     QStyleOption option;
     option.initFrom(this);
     if (DrawsLikeTheStyle(option.palette)) {
       QPainter painter(this);
+      KeepBackground(painter, event->region());
       painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
       if (!placedFresh_) {
         glyphs_->Place(shown_, &placed_);
@@ -353,6 +366,7 @@ void PaintedLabel::paintEvent(QPaintEvent* event) {
       return;
     }
   }
+  ForgetBackground();
   drewGlyphs_ = false;
   if (qtTextBehind_) {
     // Handed over while painting: the paint under way shows it.
@@ -363,7 +377,131 @@ void PaintedLabel::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
 }
 
+// Keeps the pixels Qt has just painted under the label for region, when it
+// paints into the window's backing store (not when it renders the label
+// elsewhere, as a grab does).
+void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region) {
+  QWidget* top = window();
+  QBackingStore* store = top->backingStore();
+  const QPaintEngine* engine = painter.paintEngine();
+  if (store == nullptr || engine == nullptr || store->paintDevice() == nullptr ||
+      engine->paintDevice() != store->paintDevice() ||
+      store->paintDevice()->devType() != QInternal::Image) {
+    return;
+  }
+  const QImage& image = *static_cast<const QImage*>(store->paintDevice());
+  const QPoint offset = mapTo(top, QPoint(0, 0));
+  if (top != backgroundWindow_ || offset != backgroundOffset_ || background_.size() != size() ||
+      background_.format() != image.format()) {
+    background_ = QImage(size(), image.format());
+    backgroundKnown_ = QRegion();
+    backgroundWindow_ = top;
+    backgroundOffset_ = offset;
+  }
+  QPainter copy(&background_);
+  copy.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& part : region) {
+    copy.drawImage(part.topLeft(), image, part.translated(offset));
+  }
+  backgroundKnown_ += region;
+}
+
+void PaintedLabel::ForgetBackground() {
+  if (!background_.isNull()) {
+    background_ = QImage();
+    backgroundKnown_ = QRegion();
+  }
+}
+
+// Whether the background under area is known as it is now.
+bool PaintedLabel::BackgroundKnown(const QRect& area) const {
+  if (background_.isNull() || window() != backgroundWindow_ ||
+      mapTo(window(), QPoint(0, 0)) != backgroundOffset_) {
+    return false;
+  }
+  // Mostly the whole label, since its last full paint.
+  return backgroundKnown_.rectCount() == 1 ? backgroundKnown_.boundingRect().contains(area)
+                                           : (QRegion(area) - backgroundKnown_).isEmpty();
+}
+
+// Paints area's glyphs over the background kept for it, when it is known
+// and the style draws the glyphs as they are.
+bool PaintedLabel::PaintOver(QPainter& painter, const QPoint& offset, const QRect& area) {
+  if (!placedFresh_ || !GlyphsDrawable() || !BackgroundKnown(area)) {
+    return false;
+  }
+  QStyleOption option;
+  option.initFrom(this);
+  if (!DrawsLikeTheStyle(option.palette)) {
+    return false;
+  }
+  // The background copied back row by row: the same pixels, in the same
+  // format, without a composition.
+  if (painter.device()->devType() != QInternal::Image) {
+    return false;
+  }
+  auto* store = static_cast<QImage*>(painter.device());
+  if (store->format() != background_.format()) {
+    return false;
+  }
+  const qsizetype bytes = static_cast<qsizetype>(area.width()) * (background_.depth() / 8);
+  const qsizetype from = static_cast<qsizetype>(area.x()) * (background_.depth() / 8);
+  const qsizetype to = static_cast<qsizetype>(area.x() + offset.x()) * (store->depth() / 8);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::memcpy(store->scanLine(y + offset.y()) + to, background_.constScanLine(y) + from,
+                static_cast<std::size_t>(bytes));
+  }
+  painter.setPen(QPen(option.palette.brush(foregroundRole()), 1));
+  glyphs_->Draw(painter, glyphs_->Origin(rect()) + QPointF(offset), placed_,
+                area.translated(offset));
+  return true;
+}
+
+// The glyphs drawn for area are those whose ink meets it: they reach as
+// far as their ink, and the background as far as the area.
+QRect PaintedLabel::Reach(const QRect& area) const {
+  if (glyphs_ == nullptr || !placedFresh_) {
+    return area;
+  }
+  const QPointF origin = glyphs_->Origin(rect());
+  QRectF reach = area;
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    const QRectF ink = glyphs_->Ink(origin, placed_, i, i + 1);
+    if (ink.intersects(area)) {
+      reach |= ink;
+    }
+  }
+  // Smoothed edges reach a pixel past the ink.
+  return reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void PaintedLabel::moveEvent(QMoveEvent* event) {
+  ForgetBackground();
+  QLabel::moveEvent(event);
+}
+
+void PaintedLabel::resizeEvent(QResizeEvent* event) {
+  ForgetBackground();
+  QLabel::resizeEvent(event);
+}
+
+void PaintedLabel::hideEvent(QHideEvent* event) {
+  ForgetBackground();
+  QLabel::hideEvent(event);
+}
+
 void PaintedLabel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+      ForgetBackground();
+      break;
+    default:
+      break;
+  }
   if (event->type() == QEvent::EnabledChange) {
     enabledChanged_.start();
   }

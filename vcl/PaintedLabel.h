@@ -15,6 +15,10 @@
 // a label's text in its own way (found by drawing a sample both ways once
 // for each style, font and colour) is drawn by Qt's label, as before.
 //
+// While a paint batch is open (a tick), the changed glyphs are painted
+// straight into the window's backing store over the pixels Qt last painted
+// under the label, and sent to the screen with the batch's other changes.
+//
 // A text drawn from glyphs is not handed to QLabel::setText (which would
 // lay it out, repaint all of it and look up its accessible interface on
 // every change): ShownText() is the text shown, and the label's accessible
@@ -22,19 +26,23 @@
 // it again whenever Qt draws the label itself.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "vcl/GlyphChange.h"
+#include "vcl/PaintBatch.h"
 #include "vcl/accessible/AccessibleLabel.h"
 
 namespace vcl {
 
 class DigitGlyphs;
 
-class PaintedLabel final : public QLabel, public ShownTextSource {
+class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsInBatch {
  public:
   PaintedLabel();
   ~PaintedLabel() override;
@@ -50,15 +58,23 @@ class PaintedLabel final : public QLabel, public ShownTextSource {
   int FittingHeight() const;
 
  protected:
+  bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area) override;
+  QRect Reach(const QRect& area) const override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   const DigitGlyphs* Glyphs() const;
   bool DrawnFromGlyphs(const QString& text) const;
   bool DrawsLikeTheStyle(const QPalette& palette) const;
-  void PaintGlyphs(QPainter& painter, const QPalette& palette) const;
+  bool GlyphsDrawable() const;
   void HandTextToQt();
+  void KeepBackground(const QPainter& painter, const QRegion& region);
+  void ForgetBackground();
+  bool BackgroundKnown(const QRect& area) const;
 
   QString shown_;
   bool qtTextBehind_ = false;  // QLabel::text() is not shown_
@@ -71,6 +87,14 @@ class PaintedLabel final : public QLabel, public ShownTextSource {
   mutable bool glyphsLooked_ = false;
   mutable std::unique_ptr<struct FitCache> fit_;
   QElapsedTimer enabledChanged_;
+  // What lies under the label in its window's backing store, as Qt last
+  // painted it there before the glyphs (its parents' backgrounds): a tick
+  // paints changed glyphs over it (PaintBatch.h). Known where Qt painted
+  // it since the label last moved or changed its looks.
+  QImage background_;
+  QRegion backgroundKnown_;
+  const QWidget* backgroundWindow_ = nullptr;
+  QPoint backgroundOffset_;  // of the label in that window
 };
 
 }  // namespace vcl

@@ -10,6 +10,7 @@
 
 #include "vcl/EventDispatch.h"
 #include "vcl/Exception.h"
+#include "vcl/PaintBatch.h"
 #include "vcl/TimerBeat.h"
 #include "vcl/Translation.h"
 
@@ -127,7 +128,11 @@ void TTimer::Deliver() {
   bool destroyed = false;
   destroyed_ = &destroyed;
   delivering_ = true;
-  RaiseEvent(onTimer_, this);
+  {
+    // What the handler changes goes to the screen at once when it returns.
+    const PaintBatch batch;
+    RaiseEvent(onTimer_, this);
+  }
   if (!destroyed) {
     delivering_ = false;
     destroyed_ = nullptr;

@@ -1,5 +1,6 @@
 // The labels' widget against Qt's own label: the same pixels at every tick,
-// in each style and font, with only the changed glyphs repainted; and what a
+// in each style and font, shown through Qt or in a paint batch, with only
+// the changed glyphs repainted; and what a
 // reader finds in it, told nothing of each change, as before.
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "vcl/PaintBatch.h"
 #include "vcl/PaintedLabel.h"
 #include "vcl/accessible/Accessibility.h"
 
@@ -61,13 +64,20 @@ class SideBySide {
   }
 
   // Both show text, each sized as the label fits its text, and the window
-  // is brought up to date on the screen.
-  void Show(const QString& text) {
+  // is brought up to date on the screen; ours within a paint batch, as a
+  // tick shows it, when inBatch.
+  void Show(const QString& text, bool inBatch = false) {
     qt_->setText(text);
-    ours_->SetShownText(text);
-    const QSize size(ours_->FittingWidth(), ours_->FittingHeight());
-    qt_->setGeometry(QRect(QPoint(4, 4), size));
-    ours_->setGeometry(QRect(QPoint(4, 30), size));
+    {
+      std::optional<vcl::PaintBatch> batch;
+      if (inBatch) {
+        batch.emplace();
+      }
+      ours_->SetShownText(text);
+      const QSize size(ours_->FittingWidth(), ours_->FittingHeight());
+      qt_->setGeometry(QRect(QPoint(4, 4), size));
+      ours_->setGeometry(QRect(QPoint(4, 30), size));
+    }
     QApplication::processEvents();
   }
 
@@ -134,24 +144,33 @@ std::string Name(const QFont& font) {
   return font.key().toStdString();
 }
 
-TEST(PaintedLabelTest, ShowsTheSamePixelsAsQtsLabelAtEveryTickInEachStyleAndFont) {
+// Shown as a tick shows it (in a paint batch, the changed glyphs painted
+// straight over the background) and as anything else does (through Qt's
+// repaint), each tick gives the pixels of Qt's label.
+void ShowEveryTickInEachStyleAndFont(bool inBatch) {
   ASSERT_GE(Styles().size(), 2u);
   for (const QString& style : Styles()) {
     const InStyle inStyle(style);
     for (const QFont& font : Fonts()) {
       SCOPED_TRACE(style.toStdString() + ", " + Name(font));
       SideBySide labels(font);
-      std::size_t narrow = 0;  // paints of part of the label
+      std::size_t narrow = 0;    // paints of part of the label
+      std::size_t straight = 0;  // changes shown with no paint of the label
       for (const QString& text : kTicks) {
         labels.paints.areas.clear();
-        labels.Show(text);
+        labels.Show(text, inBatch);
         EXPECT_EQ(labels.Ours(), labels.Qt()) << text.toStdString();
         for (const QRect& area : labels.paints.areas) {
           narrow += area.width() < labels.ours()->width() ? 1 : 0;
         }
+        straight += labels.paints.areas.empty() ? 1 : 0;
       }
-      // Drawn from glyphs: most ticks repaint a digit or two.
-      EXPECT_GE(narrow, kTicks.size() / 2);
+      // Drawn from glyphs: most ticks repaint a digit or two, through Qt or
+      // (in a batch) straight into the backing store.
+      EXPECT_GE(inBatch ? straight : narrow, kTicks.size() / 2);
+      if (!inBatch) {
+        EXPECT_EQ(straight, 0u);
+      }
       // Disabled, and enabled again.
       labels.SetEnabled(false);
       for (const QString& text : {QString("00:00:07"), QString("12:34:56")}) {
@@ -160,11 +179,19 @@ TEST(PaintedLabelTest, ShowsTheSamePixelsAsQtsLabelAtEveryTickInEachStyleAndFont
       }
       labels.SetEnabled(true);
       for (const QString& text : {QString("12:34:57"), QString("Vantrel"), QString("00:00:01")}) {
-        labels.Show(text);
+        labels.Show(text, inBatch);
         EXPECT_EQ(labels.Ours(), labels.Qt()) << "enabled again, " << text.toStdString();
       }
     }
   }
+}
+
+TEST(PaintedLabelTest, ShowsTheSamePixelsAsQtsLabelAtEveryTickInEachStyleAndFont) {
+  ShowEveryTickInEachStyleAndFont(false);
+}
+
+TEST(PaintedLabelTest, PaintedInABatchShowsTheSamePixelsAsQtsLabelAtEveryTick) {
+  ShowEveryTickInEachStyleAndFont(true);
 }
 
 TEST(PaintedLabelTest, RepaintsOnlyTheGlyphsThatChanged) {

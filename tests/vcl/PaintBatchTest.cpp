@@ -1,0 +1,250 @@
+// A label's changed glyphs shown in a paint batch, wherever the label is:
+// painted straight into the window's backing store where it shows whole and
+// its background is known as it is, left to Qt's repaint everywhere else,
+// and in every case the pixels a full repaint of the window gives.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "vcl/PaintBatch.h"
+#include "vcl/PaintedLabel.h"
+
+namespace {
+
+using vcl::PaintBatch;
+using vcl::PaintedLabel;
+
+// Counts the paints of what it watches.
+class PaintCount final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+  int count = 0;
+};
+
+QFont ProgramFont() {
+  QFont font;
+  font.setFamilies({"Liberation Sans", "Arimo", "Arial", "DejaVu Sans Condensed"});
+  font.setPixelSize(11);
+  return font;
+}
+
+// A window with a panel holding a time label, which has counted from
+// "00:00:00" to "00:00:01" (so that its glyphs are laid out and drawn).
+class TimeInAPanel {
+ public:
+  TimeInAPanel() {
+    window.setFont(ProgramFont());
+    window.resize(240, 100);
+    panel = new QWidget(&window);
+    panel->setGeometry(10, 10, 200, 60);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette(QColor(250, 240, 200)));
+    label = new PaintedLabel;
+    label->setParent(panel);
+    label->move(20, 20);
+    label->installEventFilter(&paints);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Show("00:00:00");
+    Show("00:00:01");
+  }
+
+  void Show(const QString& text) {
+    label->SetShownText(text);
+    label->resize(label->FittingWidth(), label->FittingHeight());
+    QApplication::processEvents();
+  }
+
+  QImage Screen() const {
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  // What a full repaint of the window shows.
+  QImage Repainted() {
+    window.repaint();
+    return Screen();
+  }
+
+  QWidget window;
+  QWidget* panel;
+  PaintedLabel* label;
+  PaintCount paints;
+};
+
+struct Case {
+  std::string name;
+  std::function<void(TimeInAPanel&)> before;  // what happens before the tick
+  std::function<void(TimeInAPanel&)> tick;    // shows the next time in a batch
+  bool byQt;  // the change is painted by Qt, not straight into the window
+};
+
+// The last digit's area, in the panel: what a tick from "00:00:01" to
+// "00:00:02" changes.
+QRect LastDigit(const TimeInAPanel& shown) {
+  const QRect label = shown.label->geometry();
+  return QRect(label.right() - label.height() / 2, label.top(), label.height() / 2, label.height());
+}
+
+void TickInBatch(TimeInAPanel& shown) {
+  const PaintBatch batch;
+  shown.label->SetShownText("00:00:02");
+}
+
+void Nothing(TimeInAPanel&) {}
+
+QWidget* Sibling(TimeInAPanel& shown, const QRect& where, const QColor& colour) {
+  auto* sibling = new QWidget(shown.panel);
+  sibling->setGeometry(where);
+  sibling->setAutoFillBackground(true);
+  sibling->setPalette(QPalette(colour));
+  sibling->show();
+  return sibling;
+}
+
+std::vector<Case> Cases() {
+  return {
+      {"shown_whole", Nothing, TickInBatch, false},
+      {"over_a_sibling_below_it",
+       [](TimeInAPanel& shown) {
+         Sibling(shown, shown.label->geometry().adjusted(-4, -4, 4, 4), QColor(180, 220, 255))
+             ->lower();
+       },
+       TickInBatch, false},
+      {"beside_a_sibling_above_it",  // covering the hours, not what changes
+       [](TimeInAPanel& shown) {
+         const QRect label = shown.label->geometry();
+         Sibling(shown, QRect(label.left() - 2, label.top() - 2, 8, label.height() + 4),
+                 QColor(255, 120, 120));
+       },
+       TickInBatch, false},
+      {"partly_under_a_sibling_above_it",
+       [](TimeInAPanel& shown) {
+         const QRect digit = LastDigit(shown);
+         Sibling(shown, QRect(digit.right() - 1, digit.top() - 2, 10, digit.height() + 4),
+                 QColor(255, 120, 120));
+       },
+       TickInBatch, true},
+      {"partly_outside_its_parent",
+       [](TimeInAPanel& shown) {
+         shown.panel->resize(LastDigit(shown).right() - 1, shown.panel->height());
+       },
+       TickInBatch, true},
+      {"moved_in_the_tick", Nothing,
+       [](TimeInAPanel& shown) {
+         const PaintBatch batch;
+         shown.label->move(shown.label->pos() + QPoint(1, 0));
+         shown.label->SetShownText("00:00:02");
+       },
+       true},
+      {"restyled_in_the_tick", Nothing,
+       [](TimeInAPanel& shown) {
+         const PaintBatch batch;
+         shown.label->setStyle(QStyleFactory::create("Windows"));
+         shown.label->SetShownText("00:00:02");
+       },
+       true},
+      {"in_a_loop_inside_the_batch", Nothing,
+       [](TimeInAPanel& shown) {
+         const PaintBatch batch;
+         QEventLoop loop;
+         QTimer::singleShot(0, &loop, [&] {
+           shown.label->SetShownText("00:00:02");
+           loop.quit();
+         });
+         loop.exec();
+       },
+       true},
+      {"in_a_batch_inside_a_batch", Nothing,
+       [](TimeInAPanel& shown) {
+         const PaintBatch outer;
+         TickInBatch(shown);
+       },
+       false},
+  };
+}
+
+void PrintTo(const Case& each, std::ostream* out) {
+  *out << each.name;
+}
+
+class PaintBatchCase : public testing::TestWithParam<Case> {};
+
+TEST_P(PaintBatchCase, ShowsWhatAFullRepaintShows) {
+  const Case& each = GetParam();
+  TimeInAPanel shown;
+  each.before(shown);
+  QApplication::processEvents();
+  shown.paints.count = 0;
+  each.tick(shown);
+  QApplication::processEvents();
+  EXPECT_EQ(shown.paints.count > 0, each.byQt) << shown.paints.count << " paints";
+  EXPECT_EQ(shown.label->ShownText(), "00:00:02");
+  const QImage ticked = shown.Screen();
+  EXPECT_EQ(ticked, shown.Repainted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, PaintBatchCase, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& tested) {
+                           return tested.param.name;
+                         });
+
+TEST(PaintBatchTest, PaintsLabelsOfTwoWindowsAndSkipsOneThatWent) {
+  TimeInAPanel first;
+  TimeInAPanel second;
+  second.window.move(first.window.geometry().topRight() + QPoint(20, 0));
+  QApplication::processEvents();
+  auto* gone = new PaintedLabel;
+  gone->setParent(second.panel);
+  gone->move(20, 40);
+  gone->show();
+  for (const QString text : {"00:00:00", "00:00:01"}) {
+    gone->SetShownText(text);
+    gone->resize(gone->FittingWidth(), gone->FittingHeight());
+    QApplication::processEvents();
+  }
+  first.paints.count = second.paints.count = 0;
+  {
+    const PaintBatch batch;
+    first.label->SetShownText("00:00:02");
+    gone->SetShownText("00:00:02");
+    second.label->SetShownText("00:00:02");
+    delete gone;
+  }
+  QApplication::processEvents();  // where the label that went was
+  EXPECT_EQ(first.paints.count + second.paints.count, 0);
+  const QImage firstTicked = first.Screen();
+  const QImage secondTicked = second.Screen();
+  EXPECT_EQ(firstTicked, first.Repainted());
+  EXPECT_EQ(secondTicked, second.Repainted());
+}
+
+TEST(PaintBatchTest, AChangeOutsideABatchIsRepaintedByQt) {
+  TimeInAPanel shown;
+  shown.paints.count = 0;
+  shown.label->SetShownText("00:00:02");
+  QApplication::processEvents();
+  EXPECT_GT(shown.paints.count, 0);
+  const QImage ticked = shown.Screen();
+  EXPECT_EQ(ticked, shown.Repainted());
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "vcl/PaintBatch.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+#include <vector>
+
+namespace vcl {
+
+namespace {
+
+struct Taken {
+  QPointer<QWidget> widget;
+  PaintsInBatch* painter;  // the widget
+  QRect area;              // in the widget's coordinates
+};
+
+struct Batches {
+  int open = 0;
+  int loopLevel = 0;  // of the outermost batch
+  std::vector<Taken> taken;
+};
+
+Batches& State() {
+  static Batches batches;
+  return batches;
+}
+
+// The X11 backing store and the offscreen one hold one image, put on the
+// screen by flushing it. Wayland's swaps buffers that the compositor may
+// still hold: painting there is left to Qt.
+bool PlatformPaintsInPlace() {
+  static const bool inPlace = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                              QGuiApplication::platformName() == QLatin1String("offscreen");
+  return inPlace;
+}
+
+// Whether area of widget shows whole in its window: inside each parent,
+// under no sibling above it. (QWidget::visibleRegion() tells the same with
+// regions, at several times the cost.)
+bool ShowsWhole(const QWidget& widget, QRect area) {
+  const QWidget* inner = &widget;
+  while (!inner->isWindow()) {
+    const QWidget* parent = inner->parentWidget();
+    if (parent == nullptr) {
+      return false;
+    }
+    area.translate(inner->pos());
+    if (!parent->rect().contains(area)) {
+      return false;
+    }
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(inner) + 1; i < siblings.size(); ++i) {
+      const QObject* sibling = siblings[i];
+      if (sibling->isWidgetType()) {
+        const auto* above = static_cast<const QWidget*>(sibling);
+        if (!above->isWindow() && above->isVisible() && above->geometry().intersects(area)) {
+          return false;
+        }
+      }
+    }
+    inner = parent;
+  }
+  return true;
+}
+
+// The window's backing store, when it can be painted on now as one image.
+QPaintDevice* PaintableStore(QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  QBackingStore* store = window.backingStore();
+  if (handle == nullptr || !handle->isExposed() || store == nullptr ||
+      store->size() != window.size() || window.devicePixelRatioF() != 1) {
+    return nullptr;
+  }
+  QPaintDevice* device = store->paintDevice();
+  return device != nullptr && device->devType() == QInternal::Image ? device : nullptr;
+}
+
+// Paints the areas taken in one window (all of taken's widgets are in it);
+// Qt repaints those that cannot be painted here.
+void PaintIn(QWidget& window, const std::vector<Taken>& taken) {
+  struct Placed {
+    const Taken* taken;
+    QPoint offset;  // of its widget in the window
+  };
+  QPaintDevice* device = PaintableStore(window);
+  std::vector<Placed> placed;
+  QRegion region;
+  for (const Taken& each : taken) {
+    QWidget& widget = *each.widget;
+    if (device == nullptr || !widget.isVisible() || !ShowsWhole(widget, each.area)) {
+      widget.update(each.area);
+      continue;
+    }
+    placed.push_back({&each, widget.mapTo(&window, QPoint(0, 0))});
+    region += each.area.translated(placed.back().offset);
+  }
+  if (placed.empty()) {
+    return;
+  }
+  // One clip for all areas where no area's painting could reach another:
+  // Qt's raster engine prepares each new clip line by line.
+  bool apart = true;
+  for (const Placed& each : placed) {
+    const QRect reach = each.taken->painter->Reach(each.taken->area).translated(each.offset);
+    for (const Placed& other : placed) {
+      apart = apart &&
+              (&other == &each || !reach.intersects(other.taken->area.translated(other.offset)));
+    }
+  }
+  QBackingStore* store = window.backingStore();
+  store->beginPaint(region);
+  {
+    QPainter painter(store->paintDevice());
+    if (apart) {
+      painter.setClipRegion(region);
+    }
+    for (const Placed& each : placed) {
+      if (!apart) {
+        painter.setClipRect(each.taken->area.translated(each.offset));
+      }
+      if (!each.taken->painter->PaintOver(painter, each.offset, each.taken->area)) {
+        each.taken->widget->update(each.taken->area);
+      }
+    }
+  }
+  store->endPaint();
+  store->flush(region, window.windowHandle());
+}
+
+}  // namespace
+
+PaintBatch::PaintBatch() {
+  Batches& batches = State();
+  if (batches.open++ == 0) {
+    batches.loopLevel = QThread::currentThread()->loopLevel();
+  }
+}
+
+PaintBatch::~PaintBatch() {
+  if (--State().open == 0) {
+    PaintTaken();
+  }
+}
+
+bool PaintBatch::Take(QWidget& widget, PaintsInBatch& painter, const QRect& area) {
+  const Batches& batches = State();
+  if (batches.open == 0 || batches.loopLevel != QThread::currentThread()->loopLevel() ||
+      !PlatformPaintsInPlace() || area.isEmpty()) {
+    return false;
+  }
+  State().taken.push_back({&widget, &painter, area});
+  return true;
+}
+
+void PaintBatch::PaintTaken() {
+  std::vector<Taken> taken;
+  std::swap(taken, State().taken);
+  // Window by window, in the order first taken.
+  while (!taken.empty()) {
+    std::vector<Taken> inWindow;
+    std::vector<Taken> rest;
+    QWidget* window = nullptr;
+    for (Taken& each : taken) {
+      if (each.widget == nullptr) {
+        continue;  // gone since
+      }
+      if (window == nullptr) {
+        window = each.widget->window();
+      }
+      (each.widget->window() == window ? inWindow : rest).push_back(std::move(each));
+    }
+    if (window != nullptr) {
+      PaintIn(*window, inWindow);
+    }
+    taken = std::move(rest);
+  }
+}
+
+}  // namespace vcl
