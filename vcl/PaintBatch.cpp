@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QRect>
@@ -9,6 +10,8 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -76,16 +79,19 @@ QPaintDevice* PaintableStore(QWidget& window) {
   const QWindow* handle = window.windowHandle();
   QBackingStore* store = window.backingStore();
   if (handle == nullptr || !handle->isExposed() || store == nullptr ||
-      store->size() != window.size() || window.devicePixelRatioF() != 1) {
+      store->size() != window.size()) {
     return nullptr;
   }
   QPaintDevice* device = store->paintDevice();
-  return device != nullptr && device->devType() == QInternal::Image ? device : nullptr;
+  return device != nullptr && device->devType() == QInternal::Image &&
+                 static_cast<const QImage*>(device)->devicePixelRatio() == 1
+             ? device
+             : nullptr;
 }
 
 // Paints the areas taken in one window (all of taken's widgets are in it);
 // Qt repaints those that cannot be painted here.
-void PaintIn(QWidget& window, const std::vector<Taken>& taken) {
+void PaintIn(QWidget& window, std::span<const Taken> taken) {
   struct Placed {
     const Taken* taken;
     QPoint offset;  // of its widget in the window
@@ -126,9 +132,12 @@ void PaintIn(QWidget& window, const std::vector<Taken>& taken) {
       if (!apart) {
         painter.setClipRect(each.taken->area.translated(each.offset));
       }
-      if (!each.taken->painter->PaintOver(painter, each.offset, each.taken->area)) {
+      if (!each.taken->painter->PaintOver(painter, each.offset, each.taken->area, apart)) {
         each.taken->widget->update(each.taken->area);
       }
+    }
+    for (const Placed& each : placed) {
+      each.taken->painter->Finish(painter);
     }
   }
   store->endPaint();
@@ -163,24 +172,15 @@ bool PaintBatch::Take(QWidget& widget, PaintsInBatch& painter, const QRect& area
 void PaintBatch::PaintTaken() {
   std::vector<Taken> taken;
   std::swap(taken, State().taken);
-  // Window by window, in the order first taken.
+  std::erase_if(taken, [](const Taken& each) { return each.widget == nullptr; });  // gone since
+  // Window by window, in the order first taken (mostly all in one).
   while (!taken.empty()) {
-    std::vector<Taken> inWindow;
-    std::vector<Taken> rest;
-    QWidget* window = nullptr;
-    for (Taken& each : taken) {
-      if (each.widget == nullptr) {
-        continue;  // gone since
-      }
-      if (window == nullptr) {
-        window = each.widget->window();
-      }
-      (each.widget->window() == window ? inWindow : rest).push_back(std::move(each));
-    }
-    if (window != nullptr) {
-      PaintIn(*window, inWindow);
-    }
-    taken = std::move(rest);
+    QWidget* window = taken.front().widget->window();
+    const auto others = std::stable_partition(taken.begin(), taken.end(), [&](const Taken& each) {
+      return each.widget->window() == window;
+    });
+    PaintIn(*window, std::span<const Taken>(taken.begin(), others));
+    taken.erase(taken.begin(), others);
   }
 }
 

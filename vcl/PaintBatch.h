@@ -24,10 +24,16 @@ namespace vcl {
 class PaintsInBatch {
  public:
   // Paints area (in the widget's coordinates) with painter, whose device is
-  // the window's backing store, the widget at offset in it, clipped to the
-  // area (or to all of the batch's areas, where no other lies within the
-  // area's reach). False when it cannot as things are now: Qt then repaints it.
-  virtual bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area) = 0;
+  // the window's backing store (an image), the widget at offset in it,
+  // clipped to the area, or, when clippedTogether, to all of the batch's
+  // areas in the window (none lies within another's reach): then it may
+  // leave what it draws to Finish. False when it cannot as things are now:
+  // Qt then repaints it.
+  virtual bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area,
+                         bool clippedTogether) = 0;
+
+  // Once every area of the window is painted, before the painter ends.
+  virtual void Finish(QPainter& painter) = 0;
 
   // The pixels that painting area could touch if it were not clipped.
   virtual QRect Reach(const QRect& area) const = 0;

@@ -112,25 +112,51 @@ class DigitGlyphs {
             InSixtyFourths(rect.y() + (rect.height() - lineHeight_) / 2)};
   }
 
+  // Adds the glyphs of line that may touch area (all of them when it is
+  // empty), line drawn from origin, to a run of them: indexes, and where
+  // each goes on the device.
+  void Gather(const QPointF& origin, const std::vector<PlacedGlyph>& line, const QRect& area,
+              QList<quint32>* indexes, QList<QPointF>* positions) const {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (area.isEmpty() || Ink(origin, line, i, i + 1).intersects(area)) {
+        indexes->append(line[i].glyph);
+        // As QPainter::drawGlyphRun places a run drawn from origin.
+        positions->append(origin + QPointF(line[i].x, baseline_));
+      }
+    }
+  }
+
+  // Draws a run of the font's glyphs, gathered by Gather.
+  void DrawRun(QPainter& painter, const QList<quint32>& indexes,
+               const QList<QPointF>& positions) const {
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+
   // Draws the glyphs of line that may touch area (all of them when it is
   // empty), from origin.
   void Draw(QPainter& painter, const QPointF& origin, const std::vector<PlacedGlyph>& line,
             const QRect& area = QRect()) const {
-    QList<quint32> glyphs;
+    QList<quint32> indexes;
     QList<QPointF> positions;
-    glyphs.reserve(static_cast<qsizetype>(line.size()));
+    indexes.reserve(static_cast<qsizetype>(line.size()));
     positions.reserve(static_cast<qsizetype>(line.size()));
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (area.isEmpty() || Ink(origin, line, i, i + 1).intersects(area)) {
-        glyphs.append(line[i].glyph);
-        positions.append(QPointF(line[i].x, baseline_));
-      }
-    }
-    QGlyphRun run;
-    run.setRawFont(font_);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter.drawGlyphRun(origin, run);
+    Gather(origin, line, area, &indexes, &positions);
+    DrawRun(painter, indexes, positions);
+  }
+
+  // The pixels that drawing the glyphs which meet area may touch, line
+  // drawn from origin: as far as the widest glyph's ink on either side of
+  // the area, and from the highest ink to the lowest.
+  QRectF Reach(const QPointF& origin, const QRect& area) const {
+    const qreal top = origin.y() + baseline_ + inkTop_;
+    const qreal bottom = origin.y() + baseline_ + inkBottom_;
+    return QRectF(
+        QPointF(area.left() - inkWidth_, std::min<qreal>(area.top(), top)),
+        QPointF(area.right() + 1 + inkWidth_, std::max<qreal>(area.bottom() + 1, bottom)));
   }
 
   // The pixels the glyphs in line[first, end) may touch, from origin.
@@ -152,6 +178,11 @@ class DigitGlyphs {
   std::array<std::array<qreal, kCharacters>, kCharacters> step_{};
   qreal baseline_ = 0;
   qreal lineHeight_ = 0;
+  // Of all the glyphs' ink: the widest, and its extent above and below the
+  // baseline.
+  qreal inkWidth_ = 0;
+  qreal inkTop_ = 0;
+  qreal inkBottom_ = 0;
 };
 
 const DigitGlyphs* DigitGlyphs::For(const QFont& font, QPaintDevice* device) {
@@ -198,16 +229,51 @@ const DigitGlyphs* DigitGlyphs::For(const QFont& font, QPaintDevice* device) {
   }
   for (int c = 0; c < kCharacters; ++c) {
     laid->ink_[c] = laid->font_.boundingRect(laid->glyph_[c]);
+    laid->inkWidth_ = std::max(laid->inkWidth_, laid->ink_[c].width());
+    laid->inkTop_ = std::min(laid->inkTop_, laid->ink_[c].top());
+    laid->inkBottom_ = std::max(laid->inkBottom_, laid->ink_[c].bottom());
   }
   glyphs = std::move(laid);
   return glyphs.get();
 }
 
+namespace {
+
+// The glyphs of the time labels a paint batch paints in one window, drawn
+// in one run where they share a font and a pen (each run drawn costs as
+// much again as its glyphs).
+struct GatheredGlyphs {
+  const DigitGlyphs* glyphs = nullptr;
+  QBrush pen;
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+
+  void DrawOn(QPainter& painter) {
+    if (glyphs != nullptr && !indexes.isEmpty()) {
+      painter.setPen(QPen(pen, 1));
+      glyphs->DrawRun(painter, indexes, positions);
+    }
+    glyphs = nullptr;
+    indexes.clear();
+    positions.clear();
+  }
+};
+
+GatheredGlyphs& Gathered() {
+  static GatheredGlyphs gathered;
+  return gathered;
+}
+
+}  // namespace
+
 // The label's font's measures, for fitting the label to its text: each
 // character of a time measured by itself (less than zero until it is).
 struct FitCache {
-  explicit FitCache(const QFont& font) : metrics(font) { advance.fill(-1); }
+  explicit FitCache(const QFont& font) : metrics(font), height(qCeil(metrics.height())) {
+    advance.fill(-1);
+  }
   QFontMetricsF metrics;
+  int height;  // asked for on every change: the font's engine is looked up each time
   std::array<qreal, kCharacters> advance;
 };
 
@@ -342,11 +408,14 @@ void PaintedLabel::HandTextToQt() {
 // Whether the label's text is now drawn from glyphs, if the style draws it
 // so (DrawsLikeTheStyle).
 bool PaintedLabel::GlyphsDrawable() const {
-  // Some styles fade a label's text in or out when it is enabled or
-  // disabled (Adwaita's does): Qt draws it until the fade is over.
-  const bool fading = enabledChanged_.isValid() && !enabledChanged_.hasExpired(kFadeMs);
-  return glyphs_ != nullptr && isEnabled() && !fading && devicePixelRatioF() == 1 &&
+  return glyphs_ != nullptr && isEnabled() && !Fading() && devicePixelRatioF() == 1 &&
          DrawnFromGlyphs(shown_);
+}
+
+// Some styles fade a label's text in or out when it is enabled or disabled
+// (Adwaita's does): Qt draws it until the fade is over.
+bool PaintedLabel::Fading() const {
+  return enabledChanged_.isValid() && !enabledChanged_.hasExpired(kFadeMs);
 }
 
 void PaintedLabel::paintEvent(QPaintEvent* event) {
@@ -424,55 +493,78 @@ bool PaintedLabel::BackgroundKnown(const QRect& area) const {
                                            : (QRegion(area) - backgroundKnown_).isEmpty();
 }
 
+// The pen the label's text is drawn with, if the style draws it as the
+// glyphs are drawn; worked out again only when what it depends on changes.
+const QBrush* PaintedLabel::GlyphPen() {
+  const PenKey key{palette().cacheKey(), isEnabled(), isActiveWindow(), style(), glyphs_,
+                   foregroundRole()};
+  if (!(key == penKey_)) {
+    QStyleOption option;
+    option.initFrom(this);
+    penKey_ = key;
+    penDrawsLikeTheStyle_ = DrawsLikeTheStyle(option.palette);
+    pen_ = option.palette.brush(foregroundRole());
+  }
+  return penDrawsLikeTheStyle_ ? &pen_ : nullptr;
+}
+
 // Paints area's glyphs over the background kept for it, when it is known
 // and the style draws the glyphs as they are.
-bool PaintedLabel::PaintOver(QPainter& painter, const QPoint& offset, const QRect& area) {
-  if (!placedFresh_ || !GlyphsDrawable() || !BackgroundKnown(area)) {
+bool PaintedLabel::PaintOver(QPainter& painter, const QPoint& offset, const QRect& area,
+                             bool clippedTogether) {
+  // The text was found drawable from glyphs when the area was taken; since
+  // then the label may have been disabled, or its background painted over.
+  if (!placedFresh_ || glyphs_ == nullptr || !isEnabled() || Fading() || !BackgroundKnown(area) ||
+      painter.device()->devType() != QInternal::Image) {
     return false;
   }
-  QStyleOption option;
-  option.initFrom(this);
-  if (!DrawsLikeTheStyle(option.palette)) {
+  auto* store = static_cast<QImage*>(painter.device());
+  const QBrush* pen = GlyphPen();
+  if (pen == nullptr || store->format() != background_.format() || store->devicePixelRatio() != 1) {
     return false;
   }
   // The background copied back row by row: the same pixels, in the same
   // format, without a composition.
-  if (painter.device()->devType() != QInternal::Image) {
-    return false;
+  const qsizetype pixel = background_.depth() / 8;
+  const qsizetype bytes = area.width() * pixel;
+  uchar* to = store->bits() + (area.top() + offset.y()) * store->bytesPerLine() +
+              (area.left() + offset.x()) * pixel;
+  const uchar* from =
+      background_.constBits() + area.top() * background_.bytesPerLine() + area.left() * pixel;
+  for (int row = 0; row < area.height(); ++row) {
+    std::memcpy(to, from, static_cast<std::size_t>(bytes));
+    to += store->bytesPerLine();
+    from += background_.bytesPerLine();
   }
-  auto* store = static_cast<QImage*>(painter.device());
-  if (store->format() != background_.format()) {
-    return false;
+  const QPointF origin = glyphs_->Origin(rect()) + QPointF(offset);
+  if (!clippedTogether) {
+    painter.setPen(QPen(*pen, 1));
+    glyphs_->Draw(painter, origin, placed_, area.translated(offset));
+    return true;
   }
-  const qsizetype bytes = static_cast<qsizetype>(area.width()) * (background_.depth() / 8);
-  const qsizetype from = static_cast<qsizetype>(area.x()) * (background_.depth() / 8);
-  const qsizetype to = static_cast<qsizetype>(area.x() + offset.x()) * (store->depth() / 8);
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    std::memcpy(store->scanLine(y + offset.y()) + to, background_.constScanLine(y) + from,
-                static_cast<std::size_t>(bytes));
+  GatheredGlyphs& gathered = Gathered();
+  if (gathered.glyphs != nullptr && (gathered.glyphs != glyphs_ || gathered.pen != *pen)) {
+    gathered.DrawOn(painter);
   }
-  painter.setPen(QPen(option.palette.brush(foregroundRole()), 1));
-  glyphs_->Draw(painter, glyphs_->Origin(rect()) + QPointF(offset), placed_,
-                area.translated(offset));
+  gathered.glyphs = glyphs_;
+  gathered.pen = *pen;
+  glyphs_->Gather(origin, placed_, area.translated(offset), &gathered.indexes, &gathered.positions);
   return true;
 }
 
-// The glyphs drawn for area are those whose ink meets it: they reach as
-// far as their ink, and the background as far as the area.
+void PaintedLabel::Finish(QPainter& painter) {
+  Gathered().DrawOn(painter);
+}
+
+// The glyphs drawn for area are those whose ink meets it: they reach no
+// further than a glyph's width beside it, and the background as far as
+// the area.
 QRect PaintedLabel::Reach(const QRect& area) const {
-  if (glyphs_ == nullptr || !placedFresh_) {
+  if (glyphs_ == nullptr) {
     return area;
   }
-  const QPointF origin = glyphs_->Origin(rect());
-  QRectF reach = area;
-  for (std::size_t i = 0; i < placed_.size(); ++i) {
-    const QRectF ink = glyphs_->Ink(origin, placed_, i, i + 1);
-    if (ink.intersects(area)) {
-      reach |= ink;
-    }
-  }
   // Smoothed edges reach a pixel past the ink.
-  return reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+  return glyphs_->Reach(glyphs_->Origin(rect()), area).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void PaintedLabel::moveEvent(QMoveEvent* event) {
@@ -496,7 +588,6 @@ void PaintedLabel::changeEvent(QEvent* event) {
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::EnabledChange:
-    case QEvent::ActivationChange:
       ForgetBackground();
       break;
     default:
@@ -544,7 +635,7 @@ int PaintedLabel::FittingHeight() const {
   if (!fit_) {
     fit_ = std::make_unique<FitCache>(font());
   }
-  return qCeil(fit_->metrics.height());
+  return fit_->height;
 }
 
 }  // namespace vcl

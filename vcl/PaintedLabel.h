@@ -25,6 +25,7 @@
 // interface (accessible/AccessibleLabel.h) reads that. QLabel::text() holds
 // it again whenever Qt draws the label itself.
 
+#include <QBrush>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -58,7 +59,9 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   int FittingHeight() const;
 
  protected:
-  bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area) override;
+  bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area,
+                 bool clippedTogether) override;
+  void Finish(QPainter& painter) override;
   QRect Reach(const QRect& area) const override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -71,10 +74,12 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   bool DrawnFromGlyphs(const QString& text) const;
   bool DrawsLikeTheStyle(const QPalette& palette) const;
   bool GlyphsDrawable() const;
+  bool Fading() const;
   void HandTextToQt();
   void KeepBackground(const QPainter& painter, const QRegion& region);
   void ForgetBackground();
   bool BackgroundKnown(const QRect& area) const;
+  const QBrush* GlyphPen();
 
   QString shown_;
   bool qtTextBehind_ = false;  // QLabel::text() is not shown_
@@ -94,6 +99,19 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   QImage background_;
   QRegion backgroundKnown_;
   const QWidget* backgroundWindow_ = nullptr;
+  // What the pen the glyphs are painted with over it depends on, and the pen.
+  struct PenKey {
+    qint64 palette = 0;
+    bool enabled = false;
+    bool active = false;
+    const QStyle* style = nullptr;
+    const DigitGlyphs* glyphs = nullptr;
+    int role = 0;
+    bool operator==(const PenKey&) const = default;
+  };
+  PenKey penKey_;
+  QBrush pen_;
+  bool penDrawsLikeTheStyle_ = false;
   QPoint backgroundOffset_;  // of the label in that window
 };
 

@@ -85,6 +85,7 @@ class TimeInAPanel {
   }
 
   QWidget window;
+  QWidget other;  // another window, for a case to show
   QWidget* panel;
   PaintedLabel* label;
   PaintCount paints;
@@ -173,6 +174,13 @@ std::vector<Case> Cases() {
          loop.exec();
        },
        true},
+      {"in_a_window_no_longer_active",  // where a time counts most of the day
+       [](TimeInAPanel& shown) {
+         shown.other.show();
+         QApplication::setActiveWindow(&shown.other);
+         EXPECT_FALSE(shown.window.isActiveWindow());
+       },
+       TickInBatch, false},
       {"in_a_batch_inside_a_batch", Nothing,
        [](TimeInAPanel& shown) {
          const PaintBatch outer;
