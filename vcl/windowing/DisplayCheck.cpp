@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "vcl/Exception.h"
@@ -116,6 +117,32 @@ std::string ChoosePlatform(const DisplayFacts& facts) {
                            {CannotOpenX(facts), facts.waylandDisplay}));
 }
 
+std::vector<std::string> PlatformKeysByFileName(const std::string& file) {
+  // Qt's own platform plugins, as Qt 6 names them and the keys each
+  // declares: read from the name, a plugin's file need not be opened and
+  // its metadata parsed (as Qt does again when it loads the platform).
+  static const std::pair<const char*, const char*> kQtsOwn[] = {
+      {"libqxcb.so", "xcb"},
+      {"libqwayland-generic.so", "wayland"},
+      {"libqwayland-egl.so", "wayland-egl"},
+      {"libqwayland-xcomposite-egl.so", "wayland-xcomposite-egl"},
+      {"libqwayland-xcomposite-glx.so", "wayland-xcomposite-glx"},
+      {"libqoffscreen.so", "offscreen"},
+      {"libqminimal.so", "minimal"},
+      {"libqminimalegl.so", "minimalegl"},
+      {"libqeglfs.so", "eglfs"},
+      {"libqlinuxfb.so", "linuxfb"},
+      {"libqvnc.so", "vnc"},
+      {"libqvkkhrdisplay.so", "vkkhrdisplay"},
+  };
+  for (const auto& [name, key] : kQtsOwn) {
+    if (file == name) {
+      return {key};
+    }
+  }
+  return {};
+}
+
 std::set<std::string> InstalledPlatformPlugins() {
   // The folders Qt looks in for platform plugins.
   QStringList folders;
@@ -134,6 +161,11 @@ std::set<std::string> InstalledPlatformPlugins() {
     // half a megabyte of PCRE2 the program never needs again.
     for (const QString& file : dir.entryList(QDir::Files)) {
       if (!file.endsWith(".so", Qt::CaseInsensitive)) {
+        continue;
+      }
+      if (const std::vector<std::string> named = PlatformKeysByFileName(file.toStdString());
+          !named.empty()) {
+        keys.insert(named.begin(), named.end());
         continue;
       }
       const QJsonObject data = QPluginLoader(dir.filePath(file)).metaData();

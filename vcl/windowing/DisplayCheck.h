@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -28,9 +29,14 @@ struct DisplayFacts {
 // can be opened.
 std::string ChoosePlatform(const DisplayFacts& facts);
 
-// The platform keys of the plugins in Qt's platform plugin folders, read
-// from their metadata without loading them.
+// The platform keys of the plugins in Qt's platform plugin folders: Qt's
+// own known by their file names, any other's read from its metadata
+// without loading it.
 std::set<std::string> InstalledPlatformPlugins();
+
+// The keys of the Qt platform plugin a file (its name) is, where it is one
+// of Qt's own; none otherwise.
+std::vector<std::string> PlatformKeysByFileName(const std::string& file);
 
 // Whether something accepts connections on the Wayland socket `display`
 // names: an absolute path, or a name in XDG_RUNTIME_DIR.

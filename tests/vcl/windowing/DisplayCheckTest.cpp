@@ -4,6 +4,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -132,6 +138,33 @@ TEST(PlatformChoice, FindsTheInstalledPluginsByTheirKeys) {
     EXPECT_EQ(plugins.count(key), 1u) << key;
   }
   EXPECT_EQ(plugins.count("qwayland-generic"), 0u);
+}
+
+// Qt's own plugins are known by their names: each installed one's name
+// gives the keys its metadata declares; other files are read.
+TEST(PlatformChoice, KnowsQtsOwnPluginsByTheirNames) {
+  EXPECT_EQ(vcl::PlatformKeysByFileName("libqxcb.so"), std::vector<std::string>{"xcb"});
+  EXPECT_EQ(vcl::PlatformKeysByFileName("libqwayland-generic.so"),
+            std::vector<std::string>{"wayland"});
+  for (const char* other : {"libqxcb.so.avx2", "libqmyown.so", "qxcb.so", "", "libqxcb"}) {
+    EXPECT_TRUE(vcl::PlatformKeysByFileName(other).empty()) << other;
+  }
+  const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+  int known = 0;
+  for (const QString& file : folder.entryList(QDir::Files)) {
+    const std::vector<std::string> named = vcl::PlatformKeysByFileName(file.toStdString());
+    if (named.empty()) {
+      continue;
+    }
+    ++known;
+    std::vector<std::string> declared;
+    const QJsonObject data = QPluginLoader(folder.filePath(file)).metaData();
+    for (const auto& key : data.value("MetaData").toObject().value("Keys").toArray()) {
+      declared.push_back(key.toString().toLower().toStdString());
+    }
+    EXPECT_EQ(named, declared) << file.toStdString();
+  }
+  EXPECT_GE(known, 4);  // xcb, wayland, wayland-egl, offscreen at least
 }
 
 // A socket file left by a compositor that has gone is no display.
