@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "vcl/CaretBlink.h"
 #include "vcl/PaintBatch.h"
@@ -62,6 +65,12 @@ void TApplication::Initialize() {
   if (qtApplication_ != nullptr) {
     return;
   }
+#ifdef __GLIBC__
+  // Qt's threads (the X connection's reader, D-Bus) allocate little and
+  // seldom: in the main heap rather than in an arena each, whose first
+  // pages would be the process's own for as long as it runs.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   const std::string platform = ChoosePlatform(LookAtDisplays());
   KeepDBusFromAutolaunching();
   // The chosen platform (one entry of a forced list) is meant for this
