@@ -3,7 +3,6 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -111,34 +110,16 @@ void PaintIn(QWidget& window, std::span<const Taken> taken) {
   if (placed.empty()) {
     return;
   }
-  // One clip for all areas where no area's painting could reach another:
-  // Qt's raster engine prepares each new clip line by line.
-  bool apart = true;
-  for (const Placed& each : placed) {
-    const QRect reach = each.taken->painter->Reach(each.taken->area).translated(each.offset);
-    for (const Placed& other : placed) {
-      apart = apart &&
-              (&other == &each || !reach.intersects(other.taken->area.translated(other.offset)));
-    }
-  }
   QBackingStore* store = window.backingStore();
   store->beginPaint(region);
-  {
-    QPainter painter(store->paintDevice());
-    if (apart) {
-      painter.setClipRegion(region);
+  auto& image = *static_cast<QImage*>(store->paintDevice());
+  for (const Placed& each : placed) {
+    if (!each.taken->painter->PaintOver(image, each.offset, each.taken->area)) {
+      each.taken->widget->update(each.taken->area);
     }
-    for (const Placed& each : placed) {
-      if (!apart) {
-        painter.setClipRect(each.taken->area.translated(each.offset));
-      }
-      if (!each.taken->painter->PaintOver(painter, each.offset, each.taken->area, apart)) {
-        each.taken->widget->update(each.taken->area);
-      }
-    }
-    for (const Placed& each : placed) {
-      each.taken->painter->Finish(painter);
-    }
+  }
+  for (const Placed& each : placed) {
+    each.taken->painter->Finish(image);
   }
   store->endPaint();
   store->flush(region, window.windowHandle());

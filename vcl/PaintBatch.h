@@ -7,13 +7,12 @@
 // and sent to the X server as an image of its own. While a batch is open
 // (a timer opens one around its handler), a widget can hand the batch the
 // small area it changed instead: when the batch closes, each window's areas
-// are painted into its backing store with one painter and sent to the
-// screen in one go. Wherever that cannot be done (no batch, a nested event
-// loop, a window not on screen, a platform whose buffers are not simply
-// there to be painted on, an area covered or clipped), Qt is asked to
-// repaint it, as before.
+// are painted into its backing store and sent to the screen in one go.
+// Wherever that cannot be done (no batch, a nested event loop, a window not
+// on screen, a platform whose buffers are not simply there to be painted
+// on, an area covered or clipped), Qt is asked to repaint it, as before.
 
-class QPainter;
+class QImage;
 class QPoint;
 class QRect;
 class QWidget;
@@ -23,20 +22,14 @@ namespace vcl {
 // A widget that paints some of its changes through a batch.
 class PaintsInBatch {
  public:
-  // Paints area (in the widget's coordinates) with painter, whose device is
-  // the window's backing store (an image), the widget at offset in it,
-  // clipped to the area, or, when clippedTogether, to all of the batch's
-  // areas in the window (none lies within another's reach): then it may
-  // leave what it draws to Finish. False when it cannot as things are now:
-  // Qt then repaints it.
-  virtual bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area,
-                         bool clippedTogether) = 0;
+  // Paints area (in the widget's coordinates) of store, the window's
+  // backing store, where the widget stands at offset, touching no pixel
+  // outside the area; it may leave the painting to Finish. False when it
+  // cannot as things are now: Qt then repaints the area.
+  virtual bool PaintOver(QImage& store, const QPoint& offset, const QRect& area) = 0;
 
-  // Once every area of the window is painted, before the painter ends.
-  virtual void Finish(QPainter& painter) = 0;
-
-  // The pixels that painting area could touch if it were not clipped.
-  virtual QRect Reach(const QRect& area) const = 0;
+  // Once every area of the window is given, before it is sent to the screen.
+  virtual void Finish(QImage& store) = 0;
 
  protected:
   ~PaintsInBatch() = default;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "vcl/GlyphChange.h"
@@ -239,29 +240,100 @@ const DigitGlyphs* DigitGlyphs::For(const QFont& font, QPaintDevice* device) {
 
 namespace {
 
-// The glyphs of the time labels a paint batch paints in one window, drawn
-// in one run where they share a font and a pen (each run drawn costs as
-// much again as its glyphs).
-struct GatheredGlyphs {
-  const DigitGlyphs* glyphs = nullptr;
-  QBrush pen;
-  QList<quint32> indexes;
-  QList<QPointF> positions;
-
-  void DrawOn(QPainter& painter) {
-    if (glyphs != nullptr && !indexes.isEmpty()) {
-      painter.setPen(QPen(pen, 1));
-      glyphs->DrawRun(painter, indexes, positions);
+// Where the time labels a paint batch paints in one window draw their
+// glyphs: a strip of slots, one for each label's area with room around it
+// for all the ink of the glyphs drawn there, with a painter that stays
+// open. Each label copies the background of its area into its slot, the
+// glyphs of all of them are drawn in one run with no clip (a slot holds
+// their ink, and a new clip costs Qt's raster engine a pass over it line by
+// line), and each area is copied back into the window: the pixels of a
+// clipped paint, for no painter started and no clip made.
+class GlyphScratch {
+ public:
+  // A slot for an area whose glyphs reach as far as reach (area within
+  // it), for store, the window's image: where in the strip reach's top
+  // left comes. The strip grows (in store's format) when it must, what is
+  // queued drawn into store first.
+  QPoint Slot(const QRect& reach, QImage& store) {
+    if (store.format() != image_.format()) {
+      DrawInto(store);
+      painter_.reset();
+      image_ = QImage();
     }
-    glyphs = nullptr;
-    indexes.clear();
-    positions.clear();
+    if (reach.width() > image_.width() || top_ + reach.height() > image_.height()) {
+      // What is already in the strip stays where it is.
+      painter_.reset();
+      image_ = image_.isNull() ? QImage(reach.width(), reach.height(), store.format())
+                               : image_.copy(0, 0, std::max(reach.width(), image_.width()),
+                                             std::max(top_ + reach.height(), 2 * image_.height()));
+      painter_ = std::make_unique<QPainter>(&image_);
+    }
+    const QPoint at(0, top_);
+    top_ += reach.height();
+    return at;
   }
+
+  QImage& Image() { return image_; }
+
+  // Queues glyphs of glyphs to draw with pen, and area (in the strip) to
+  // copy to the window at to.
+  void Queue(const DigitGlyphs* glyphs, const QBrush& pen, const QRect& area, const QPoint& to) {
+    glyphs_ = glyphs;
+    pen_ = pen;
+    queued_.push_back({area, to});
+  }
+  QList<quint32>& Indexes() { return indexes_; }
+  QList<QPointF>& Positions() { return positions_; }
+  bool Matches(const DigitGlyphs* glyphs, const QBrush& pen) const {
+    return queued_.empty() || (glyphs == glyphs_ && pen == pen_);
+  }
+
+  // Draws what is queued and copies each area into store.
+  void DrawInto(QImage& store) {
+    if (!queued_.empty()) {
+      painter_->setPen(QPen(pen_, 1));
+      glyphs_->DrawRun(*painter_, indexes_, positions_);
+      for (const Queued& each : queued_) {
+        CopyRows(image_, each.area, store, each.to);
+      }
+    }
+    queued_.clear();
+    indexes_.clear();
+    positions_.clear();
+    top_ = 0;
+  }
+
+  // Copies area of from to to at where, row by row (the same format).
+  static void CopyRows(const QImage& from, const QRect& area, QImage& to, const QPoint& where) {
+    const qsizetype pixel = from.depth() / 8;
+    const auto bytes = static_cast<std::size_t>(area.width() * pixel);
+    const uchar* source = from.constBits() + area.top() * from.bytesPerLine() + area.left() * pixel;
+    uchar* target = to.bits() + where.y() * to.bytesPerLine() + where.x() * pixel;
+    for (int row = 0; row < area.height(); ++row) {
+      std::memcpy(target, source, bytes);
+      source += from.bytesPerLine();
+      target += to.bytesPerLine();
+    }
+  }
+
+ private:
+  struct Queued {
+    QRect area;  // in the strip
+    QPoint to;   // in the window
+  };
+  QImage image_;
+  std::unique_ptr<QPainter> painter_;
+  int top_ = 0;
+  const DigitGlyphs* glyphs_ = nullptr;
+  QBrush pen_;
+  QList<quint32> indexes_;
+  QList<QPointF> positions_;
+  std::vector<Queued> queued_;
 };
 
-GatheredGlyphs& Gathered() {
-  static GatheredGlyphs gathered;
-  return gathered;
+GlyphScratch& Scratch() {
+  static GlyphScratch scratch;
+  return scratch;
 }
 
 }  // namespace
@@ -509,62 +581,39 @@ const QBrush* PaintedLabel::GlyphPen() {
 }
 
 // Paints area's glyphs over the background kept for it, when it is known
-// and the style draws the glyphs as they are.
-bool PaintedLabel::PaintOver(QPainter& painter, const QPoint& offset, const QRect& area,
-                             bool clippedTogether) {
+// and the style draws the glyphs as they are: the background into a slot
+// of the scratch strip, the glyphs queued there, drawn and copied into the
+// window with the batch's other labels' by Finish.
+bool PaintedLabel::PaintOver(QImage& store, const QPoint& offset, const QRect& area) {
   // The text was found drawable from glyphs when the area was taken; since
   // then the label may have been disabled, or its background painted over.
   if (!placedFresh_ || glyphs_ == nullptr || !isEnabled() || Fading() || !BackgroundKnown(area) ||
-      painter.device()->devType() != QInternal::Image) {
+      store.format() != background_.format() || store.devicePixelRatio() != 1) {
     return false;
   }
-  auto* store = static_cast<QImage*>(painter.device());
   const QBrush* pen = GlyphPen();
-  if (pen == nullptr || store->format() != background_.format() || store->devicePixelRatio() != 1) {
+  if (pen == nullptr) {
     return false;
   }
-  // The background copied back row by row: the same pixels, in the same
-  // format, without a composition.
-  const qsizetype pixel = background_.depth() / 8;
-  const qsizetype bytes = area.width() * pixel;
-  uchar* to = store->bits() + (area.top() + offset.y()) * store->bytesPerLine() +
-              (area.left() + offset.x()) * pixel;
-  const uchar* from =
-      background_.constBits() + area.top() * background_.bytesPerLine() + area.left() * pixel;
-  for (int row = 0; row < area.height(); ++row) {
-    std::memcpy(to, from, static_cast<std::size_t>(bytes));
-    to += store->bytesPerLine();
-    from += background_.bytesPerLine();
+  GlyphScratch& scratch = Scratch();
+  if (!scratch.Matches(glyphs_, *pen)) {
+    scratch.DrawInto(store);
   }
-  const QPointF origin = glyphs_->Origin(rect()) + QPointF(offset);
-  if (!clippedTogether) {
-    painter.setPen(QPen(*pen, 1));
-    glyphs_->Draw(painter, origin, placed_, area.translated(offset));
-    return true;
-  }
-  GatheredGlyphs& gathered = Gathered();
-  if (gathered.glyphs != nullptr && (gathered.glyphs != glyphs_ || gathered.pen != *pen)) {
-    gathered.DrawOn(painter);
-  }
-  gathered.glyphs = glyphs_;
-  gathered.pen = *pen;
-  glyphs_->Gather(origin, placed_, area.translated(offset), &gathered.indexes, &gathered.positions);
+  // Smoothed edges reach a pixel past the ink.
+  const QPointF origin = glyphs_->Origin(rect());
+  const QRect reach = glyphs_->Reach(origin, area).toAlignedRect().adjusted(-1, -1, 1, 1);
+  // From the label's coordinates to the strip's: whole pixels, so that each
+  // glyph falls on the same fraction of a pixel as in the window.
+  const QPoint shift = scratch.Slot(reach, store) - reach.topLeft();
+  GlyphScratch::CopyRows(background_, area, scratch.Image(), area.topLeft() + shift);
+  glyphs_->Gather(origin + QPointF(shift), placed_, area.translated(shift), &scratch.Indexes(),
+                  &scratch.Positions());
+  scratch.Queue(glyphs_, *pen, area.translated(shift), area.topLeft() + offset);
   return true;
 }
 
-void PaintedLabel::Finish(QPainter& painter) {
-  Gathered().DrawOn(painter);
-}
-
-// The glyphs drawn for area are those whose ink meets it: they reach no
-// further than a glyph's width beside it, and the background as far as
-// the area.
-QRect PaintedLabel::Reach(const QRect& area) const {
-  if (glyphs_ == nullptr) {
-    return area;
-  }
-  // Smoothed edges reach a pixel past the ink.
-  return glyphs_->Reach(glyphs_->Origin(rect()), area).toAlignedRect().adjusted(-1, -1, 1, 1);
+void PaintedLabel::Finish(QImage& store) {
+  Scratch().DrawInto(store);
 }
 
 void PaintedLabel::moveEvent(QMoveEvent* event) {

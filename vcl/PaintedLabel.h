@@ -59,10 +59,8 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   int FittingHeight() const;
 
  protected:
-  bool PaintOver(QPainter& painter, const QPoint& offset, const QRect& area,
-                 bool clippedTogether) override;
-  void Finish(QPainter& painter) override;
-  QRect Reach(const QRect& area) const override;
+  bool PaintOver(QImage& store, const QPoint& offset, const QRect& area) override;
+  void Finish(QImage& store) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

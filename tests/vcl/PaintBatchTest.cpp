@@ -245,6 +245,42 @@ TEST(PaintBatchTest, PaintsLabelsOfTwoWindowsAndSkipsOneThatWent) {
   EXPECT_EQ(secondTicked, second.Repainted());
 }
 
+TEST(PaintBatchTest, PaintsElevenTimesOfOneWindowInOneGo) {
+  QWidget window;
+  window.setFont(ProgramFont());
+  window.resize(200, 300);
+  PaintCount paints;
+  std::vector<PaintedLabel*> labels;
+  for (int row = 0; row < 11; ++row) {
+    auto* label = new PaintedLabel;
+    label->setParent(&window);
+    label->move(20 + row % 3, 8 + row * 24);  // not all on the same column
+    label->installEventFilter(&paints);
+    labels.push_back(label);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (const QString text : {"00:00:08", "00:00:09"}) {
+    for (PaintedLabel* label : labels) {
+      label->SetShownText(text);
+      label->resize(label->FittingWidth(), label->FittingHeight());
+    }
+    QApplication::processEvents();
+  }
+  paints.count = 0;
+  {
+    const PaintBatch batch;
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+      // Some change one digit, some two, one all but the hours.
+      labels[row]->SetShownText(row % 2 == 0 ? "00:00:10" : row == 5 ? "00:59:59" : "00:00:19");
+    }
+  }
+  EXPECT_EQ(paints.count, 0);
+  const QImage ticked = window.screen()->grabWindow(window.winId()).toImage();
+  window.repaint();
+  EXPECT_EQ(ticked, window.screen()->grabWindow(window.winId()).toImage());
+}
+
 TEST(PaintBatchTest, AChangeOutsideABatchIsRepaintedByQt) {
   TimeInAPanel shown;
   shown.paints.count = 0;
