@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +85,7 @@ class TimeInAPanel {
     return Screen();
   }
 
+  std::unique_ptr<QStyle> style;  // one a case gives the label (outlives it)
   QWidget window;
   QWidget other;  // another window, for a case to show
   QWidget* panel;
@@ -159,7 +161,8 @@ std::vector<Case> Cases() {
       {"restyled_in_the_tick", Nothing,
        [](TimeInAPanel& shown) {
          const PaintBatch batch;
-         shown.label->setStyle(QStyleFactory::create("Windows"));
+         shown.style.reset(QStyleFactory::create("Windows"));
+         shown.label->setStyle(shown.style.get());
          shown.label->SetShownText("00:00:02");
        },
        true},
