@@ -97,6 +97,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   QImage background_;
   QRegion backgroundKnown_;
   const QWidget* backgroundWindow_ = nullptr;
+  QPoint backgroundOffset_;  // of the label in that window
   // What the pen the glyphs are painted with over it depends on, and the pen.
   struct PenKey {
     qint64 palette = 0;
@@ -110,7 +111,6 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   PenKey penKey_;
   QBrush pen_;
   bool penDrawsLikeTheStyle_ = false;
-  QPoint backgroundOffset_;  // of the label in that window
 };
 
 }  // namespace vcl
