@@ -35,15 +35,6 @@ Batches& State() {
   return batches;
 }
 
-// The X11 backing store and the offscreen one hold one image, put on the
-// screen by flushing it. Wayland's swaps buffers that the compositor may
-// still hold: painting there is left to Qt.
-bool PlatformPaintsInPlace() {
-  static const bool inPlace = QGuiApplication::platformName() == QLatin1String("xcb") ||
-                              QGuiApplication::platformName() == QLatin1String("offscreen");
-  return inPlace;
-}
-
 // Whether area of widget shows whole in its window: inside each parent,
 // under no sibling above it. (QWidget::visibleRegion() tells the same with
 // regions, at several times the cost.)
@@ -127,6 +118,15 @@ void PaintIn(QWidget& window, std::span<const Taken> taken) {
 
 }  // namespace
 
+// The X11 backing store and the offscreen one hold one image, put on the
+// screen by flushing it. Wayland's swaps buffers that the compositor may
+// still hold: painting there is left to Qt.
+bool PaintBatch::PaintsInPlace() {
+  static const bool inPlace = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                              QGuiApplication::platformName() == QLatin1String("offscreen");
+  return inPlace;
+}
+
 PaintBatch::PaintBatch() {
   Batches& batches = State();
   if (batches.open++ == 0) {
@@ -143,7 +143,7 @@ PaintBatch::~PaintBatch() {
 bool PaintBatch::Take(QWidget& widget, PaintsInBatch& painter, const QRect& area) {
   const Batches& batches = State();
   if (batches.open == 0 || batches.loopLevel != QThread::currentThread()->loopLevel() ||
-      !PlatformPaintsInPlace() || area.isEmpty()) {
+      !PaintsInPlace() || area.isEmpty()) {
     return false;
   }
   State().taken.push_back({&widget, &painter, area});

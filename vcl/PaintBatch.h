@@ -46,6 +46,9 @@ class PaintBatch {
   // closes; false when no batch can, and the caller asks Qt to repaint it.
   static bool Take(QWidget& widget, PaintsInBatch& painter, const QRect& area);
 
+  // Whether batches can paint on this platform at all.
+  static bool PaintsInPlace();
+
   // Paints what the open batches took and sends it to the screen now:
   // before a nested event loop, which would hold it back until it ends.
   static void PaintTaken();

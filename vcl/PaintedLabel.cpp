@@ -522,6 +522,9 @@ void PaintedLabel::paintEvent(QPaintEvent* event) {
 // paints into the window's backing store (not when it renders the label
 // elsewhere, as a grab does).
 void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region) {
+  if (!PaintBatch::PaintsInPlace()) {
+    return;  // never painted over here: nothing to keep
+  }
   QWidget* top = window();
   QBackingStore* store = top->backingStore();
   const QPaintEngine* engine = painter.paintEngine();
