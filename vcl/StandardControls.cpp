@@ -13,6 +13,7 @@
 #include "vcl/EventDispatch.h"
 #include "vcl/Form.h"
 #include "vcl/PaintedLabel.h"
+#include "vcl/QtText.h"
 #include "vcl/accessible/Accessibility.h"
 #include "vcl/accessible/AccessibleButton.h"
 #include "vcl/accessible/CodePoints.h"
@@ -193,7 +194,7 @@ TEdit::TEdit(TComponent* AOwner)
 }
 
 std::string TEdit::Text() const {
-  return edit_->text().toStdString();
+  return StdString(edit_->text());
 }
 
 void TEdit::SetText(const std::string& text) {

@@ -1,12 +1,15 @@
 #include "vcl/Translation.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <filesystem>
+
+#include <climits>
 #include <memory>
 
 #include "vcl/Languages.h"
+#include "vcl/QtText.h"
 
 namespace vcl {
 
@@ -37,7 +40,7 @@ std::string Translate(const char* context, const char* source) {
   for (const auto& translator : Loaded().own) {
     const QString text = translator->translate(context, source);
     if (!text.isEmpty()) {
-      return text.toStdString();
+      return StdString(text);
     }
   }
   return source;
@@ -79,13 +82,31 @@ std::vector<std::string> UseTranslations(const std::vector<std::string>& languag
   return found;
 }
 
+std::string TranslationsFolderOf(const std::string& program) {
+  const auto folderOf = [](const std::string& path) -> std::string {
+    const std::string::size_type slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+      return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+  };
+  std::string prefix = folderOf(folderOf(program));
+  if (prefix.back() != '/') {
+    prefix += '/';
+  }
+  return prefix + "share/vantrel/translations";
+}
+
 std::string TranslationsFolder() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
+  // readlink(2), not std::filesystem: the library's path code would be the
+  // only thing to bring those pages of it into the program's memory.
+  std::string program(PATH_MAX, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", program.data(), program.size());
+  if (length <= 0 || static_cast<std::string::size_type>(length) >= program.size()) {
     return {};
   }
-  return (program.parent_path().parent_path() / "share" / "vantrel" / "translations").string();
+  program.resize(static_cast<std::string::size_type>(length));
+  return TranslationsFolderOf(program);
 }
 
 void InstallQtTranslations() {

@@ -37,6 +37,8 @@ std::vector<std::string> UseTranslations(const std::vector<std::string>& languag
 // PREFIX being the folder above the program's own (/usr for /usr/bin), so
 // that the build tree, /usr and /usr/local each find their own.
 std::string TranslationsFolder();
+// The same for the program at this absolute path.
+std::string TranslationsFolderOf(const std::string& program);
 
 // Puts Qt's translations of its own standard texts (its actions' names and
 // dialogs' buttons, qtbase_XX.qm from Qt's translations folder) into the

@@ -175,4 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"no arguments", "Run row %1", {}, "Run row %1"}),
     testing_support::NamedByWhy());
 
+struct FolderCase {
+  const char* why;
+  const char* program;
+  const char* folder;
+};
+
+class TranslationsFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(TranslationsFolderTest, IsBesideTheFolderAboveTheProgramsOwn) {
+  EXPECT_EQ(vcl::TranslationsFolderOf(GetParam().program), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TranslationsFolderTest,
+    ::testing::Values(FolderCase{"installed", "/usr/bin/vantrel",
+                                 "/usr/share/vantrel/translations"},
+                      FolderCase{"the build tree", "/home/a/build/app/vantrel",
+                                 "/home/a/build/share/vantrel/translations"},
+                      FolderCase{"one folder deep", "/bin/vantrel", "/share/vantrel/translations"},
+                      FolderCase{"at the root", "/vantrel", "/share/vantrel/translations"}),
+    testing_support::NamedByWhy());
+
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "vcl/Exception.h"
 #include "vcl/PlainText.h"
+#include "vcl/QtText.h"
 #include "vcl/Translation.h"
 #include "vcl/windowing/X11.h"
 
@@ -163,7 +164,7 @@ std::set<std::string> InstalledPlatformPlugins() {
       if (!file.endsWith(".so", Qt::CaseInsensitive)) {
         continue;
       }
-      if (const std::vector<std::string> named = PlatformKeysByFileName(file.toStdString());
+      if (const std::vector<std::string> named = PlatformKeysByFileName(StdString(file));
           !named.empty()) {
         keys.insert(named.begin(), named.end());
         continue;
@@ -173,7 +174,7 @@ std::set<std::string> InstalledPlatformPlugins() {
         continue;
       }
       for (const auto& key : data.value("MetaData").toObject().value("Keys").toArray()) {
-        keys.insert(Lower(key.toString().toStdString()));
+        keys.insert(Lower(StdString(key.toString())));
       }
     }
   }
