@@ -11,6 +11,7 @@
 #endif
 
 #include "vcl/CaretBlink.h"
+#include "vcl/FontConfigLoad.h"
 #include "vcl/PaintBatch.h"
 #include "vcl/Translation.h"
 #include "vcl/windowing/DisplayCheck.h"
@@ -90,7 +91,12 @@ void TApplication::Initialize() {
   if (!sharedMemoryChosen) {
     ::setenv("QT_XCB_NO_MITSHM", "1", 1);
   }
-  qtApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  {
+    // fontconfig reads its files while Qt starts, and is done before the
+    // environment changes again below (FontConfigLoad.h).
+    const FontConfigLoad fonts;
+    qtApplication_ = std::make_unique<QApplication>(argc_, argv_);
+  }
   if (!sharedMemoryChosen) {
     ::unsetenv("QT_XCB_NO_MITSHM");
   }

@@ -8,9 +8,11 @@ import tempfile
 import time
 
 import pytest
+from Xlib import X
 
 from harness import wait_for
 from harness.processes import Keeper
+from harness.x11 import X11
 from vantrel_ui import (ABOUT_TITLE, CHECK_BOX, OUTER_SIZE, PUSH_BUTTON, TIME, TITLE,
                         seconds_of)
 
@@ -94,6 +96,44 @@ def test_no_helper_left(vantrel):
     status = window.close()
     assert status == 0, f"exit status {status}"
     assert window.program.leftovers() == [], f"left running: {window.program.leftovers()}"
+
+
+def startup_messages(listener, seconds):
+    """The startup-notification messages sent to the root window (each
+    put together from its ClientMessage pieces) over seconds."""
+    begin, more = listener.atom("_NET_STARTUP_INFO_BEGIN"), listener.atom("_NET_STARTUP_INFO")
+    messages, text = [], b""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while listener.display.pending_events():
+            event = listener.display.next_event()
+            if event.type != X.ClientMessage or event.client_type not in (begin, more):
+                continue
+            piece = bytes(event.data[1])
+            text = piece if event.client_type == begin else text + piece
+            if b"\0" in text:
+                messages.append(text.split(b"\0")[0].decode())
+                text = b""
+        time.sleep(0.05)
+    return messages
+
+
+def test_startup_notification_ends_when_the_window_shows(session, vantrel):
+    # A launcher that shows a busy cursor until the program's window comes
+    # hands it an id; the program must say it is there under that id.
+    startup_id = "vantrel-launcher-1234_TIME5678"
+    listener = X11(session.env)
+    try:
+        listener.root.change_attributes(event_mask=X.PropertyChangeMask)
+        listener.display.sync()
+        vantrel(env={"DESKTOP_STARTUP_ID": startup_id})
+        messages = startup_messages(listener, 1)
+    finally:
+        listener.close()
+    # Its keys may come quoted or not, in any order after "remove:".
+    named = re.compile(rf'\bID="?{re.escape(startup_id)}"?(\s|$)')
+    assert any(message.startswith("remove:") and named.search(message) for message in messages), \
+        f"no removal of {startup_id} among {messages}"
 
 
 def test_about(session, vantrel):

@@ -1,0 +1,35 @@
+#pragma once
+// The font configuration read beside Qt's start instead of after it.
+//
+// Qt reads fontconfig's configuration (dozens of XML files, then the font
+// caches) the first time a widget measures text: a third of the time from
+// exec to the window on screen, spent after Qt has loaded its platform
+// plugin and connected to the display. Nothing in it needs either, so a
+// thread of its own can do it while Qt starts; Qt then finds the
+// configuration loaded.
+
+#include <memory>
+
+namespace vcl {
+
+class FontConfigLoad {
+ public:
+  // Starts the load where fontconfig is in the process (Qt's font database
+  // on Linux uses it), or does nothing.
+  FontConfigLoad();
+  // Waits for it: before anything asks fontconfig for a font, and before the
+  // environment changes again (fontconfig reads it while loading).
+  ~FontConfigLoad();
+
+  FontConfigLoad(const FontConfigLoad&) = delete;
+  FontConfigLoad& operator=(const FontConfigLoad&) = delete;
+
+  // Whether a load was started.
+  bool Started() const;
+
+ private:
+  struct Running;
+  std::unique_ptr<Running> running_;
+};
+
+}  // namespace vcl
