@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,6 +108,16 @@ void TApplication::Initialize() {
   }
   // The program decides when it ends: when its main form closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's raster engine fills a large area (a window's background, a tall
+  // scroll bar) on threads of the global pool, as many as it splits the
+  // area into, which end 30 s after their last fill: each end a system
+  // call that flushes the process's address translations on every
+  // processor it ran on, a millisecond each time the window is resized or
+  // uncovered and left. One thread, kept, does those fills for a window
+  // this small and waits for the next without waking.
+  QThreadPool* const pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
   // Qt's own texts (the names of the actions a screen reader offers, its
   // dialogs' buttons) in the language the program speaks.
   InstallQtTranslations();
