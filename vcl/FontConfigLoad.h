@@ -2,9 +2,9 @@
 // The font configuration read beside Qt's start instead of after it.
 //
 // Qt reads fontconfig's configuration (dozens of XML files, then the font
-// caches) the first time a widget measures text: a third of the time from
-// exec to the window on screen, spent after Qt has loaded its platform
-// plugin and connected to the display. Nothing in it needs either, so a
+// caches) the first time a widget measures text: about a quarter of the
+// time from the application object to its window on screen, spent after
+// Qt has loaded its platform plugin and connected to the display. Nothing in it needs either, so a
 // thread of its own can do it while Qt starts; Qt then finds the
 // configuration loaded.
 

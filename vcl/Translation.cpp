@@ -1,12 +1,12 @@
 #include "vcl/Translation.h"
 
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-
 #include <climits>
 #include <memory>
+
+#include <unistd.h>
 
 #include "vcl/Languages.h"
 #include "vcl/QtText.h"
