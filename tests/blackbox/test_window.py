@@ -118,6 +118,7 @@ def startup_messages(listener, seconds):
     return messages
 
 
+@OPENBOX_ONLY
 def test_startup_notification_ends_when_the_window_shows(session, vantrel):
     # A launcher that shows a busy cursor until the program's window comes
     # hands it an id; the program must say it is there under that id.
