@@ -23,6 +23,11 @@ std::vector<std::string> Environment() {
   return entries;
 }
 
+// A load started and waited for, as the application does around Qt's start.
+void LoadAndWait() {
+  const vcl::FontConfigLoad load;
+}
+
 class FontConfigLoadTest : public ::testing::Test {
  protected:
   ~FontConfigLoadTest() override {
@@ -44,14 +49,14 @@ TEST_F(FontConfigLoadTest, PutsTheStartupIdLastWithItsValueAndLeavesTheRest) {
   std::vector<std::string> expected = Environment();
   std::erase(expected, std::string("DESKTOP_STARTUP_ID=launcher-7_TIME42"));
   expected.emplace_back("DESKTOP_STARTUP_ID=launcher-7_TIME42");
-  { const vcl::FontConfigLoad load; }
+  LoadAndWait();
   EXPECT_EQ(Environment(), expected);
 }
 
 TEST_F(FontConfigLoadTest, AddsNoStartupIdWhereThereIsNone) {
   ::unsetenv("DESKTOP_STARTUP_ID");
   const std::vector<std::string> before = Environment();
-  { const vcl::FontConfigLoad load; }
+  LoadAndWait();
   EXPECT_EQ(Environment(), before);
   EXPECT_EQ(std::getenv("DESKTOP_STARTUP_ID"), nullptr);
 }
