@@ -46,6 +46,31 @@ ORCA = "/usr/bin/orca"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
+def registered_events(session):
+    """The events listeners have registered for with the accessibility
+    bus's registry, each name in lower case without its separators (the
+    registry says "Window:Activate:" for "window:activate"); none until it
+    runs."""
+    from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
+
+    address = accessibility_bus(session)
+    if not address:
+        return []
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        listeners = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                  "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                                  GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NO_AUTO_START,
+                                  5000, None).unpack()[0]
+    except GLib.Error:
+        return []
+    finally:
+        bus.close_sync(None)
+    return [re.sub(r"[^a-z]", "", event.lower()) for _, event in listeners]
+
+
 def accessibility_bus(session):
     """The accessibility bus's address, as programs find it: the X root's
     AT_SPI_BUS property, or where there is no X display, what the session
@@ -96,6 +121,12 @@ class Orca:
             env=beside, group=True, name="orca")
         wait_for(20, lambda: "SPEECH OUTPUT" in self.read_log(),
                  f"Orca to start ({self.process.error_output(2000)})")
+        # Orca speaks before the registry has taken all its listeners; a
+        # program started meanwhile may ask which events anyone listens to
+        # and hear of none, then send none. A session started at login has
+        # long been past that.
+        wait_for(20, lambda: {"windowactivate", "objectstatechangedfocused"}
+                 <= set(registered_events(session)), "Orca's listeners to be registered")
 
     def read_log(self):
         with open(self.log, encoding="utf-8", errors="replace") as log:
