@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace vcl {
 
@@ -30,10 +29,6 @@ void PutStartupIdLast() {
 
 }  // namespace
 
-struct FontConfigLoad::Running {
-  std::thread thread;
-};
-
 FontConfigLoad::FontConfigLoad() {
   // Found in the process, not linked: where Qt's font database is not
   // fontconfig's there is nothing to read ahead.
@@ -47,21 +42,16 @@ FontConfigLoad::FontConfigLoad() {
   std::setlocale(LC_ALL, "");
   PutStartupIdLast();
   try {
-    running_ = std::make_unique<Running>();
-    running_->thread = std::thread([init] { init(); });
+    thread_ = std::thread([init] { init(); });
   } catch (const std::system_error&) {
-    running_.reset();  // no thread to spare: Qt reads it as it always has
+    // No thread to spare: Qt reads it as it always has.
   }
 }
 
 FontConfigLoad::~FontConfigLoad() {
-  if (running_ != nullptr && running_->thread.joinable()) {
-    running_->thread.join();
+  if (thread_.joinable()) {
+    thread_.join();
   }
-}
-
-bool FontConfigLoad::Started() const {
-  return running_ != nullptr;
 }
 
 }  // namespace vcl

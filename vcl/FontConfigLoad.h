@@ -8,7 +8,7 @@
 // thread of its own can do it while Qt starts; Qt then finds the
 // configuration loaded.
 
-#include <memory>
+#include <thread>
 
 namespace vcl {
 
@@ -21,15 +21,11 @@ class FontConfigLoad {
   // environment changes again (fontconfig reads it while loading).
   ~FontConfigLoad();
 
-  FontConfigLoad(const FontConfigLoad&) = delete;
-  FontConfigLoad& operator=(const FontConfigLoad&) = delete;
-
   // Whether a load was started.
-  bool Started() const;
+  bool Started() const { return thread_.joinable(); }
 
  private:
-  struct Running;
-  std::unique_ptr<Running> running_;
+  std::thread thread_;
 };
 
 }  // namespace vcl

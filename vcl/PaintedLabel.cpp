@@ -18,7 +18,6 @@
 #include <array>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "vcl/GlyphChange.h"
