@@ -16,7 +16,7 @@ import os
 import re
 import time
 
-from .waiting import wait_for
+from .waiting import Timeout, wait_for
 
 # An utterance, then its voice (a dict, a list of them, None), or nothing
 # (Orca 48 logs what it reads all at once without one).
@@ -44,6 +44,9 @@ sys.exit(script["main"]())
 """
 ORCA = "/usr/bin/orca"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# What every case needs Orca to hear of: a window becoming active, and the
+# focus moving.
+NEEDED_LISTENERS = {"windowactivate", "objectstatechangedfocused"}
 
 
 def registered_events(session):
@@ -69,6 +72,22 @@ def registered_events(session):
     finally:
         bus.close_sync(None)
     return [re.sub(r"[^a-z]", "", event.lower()) for _, event in listeners]
+
+
+def wait_until_listeners_settle(session, quiet=0.3, seconds=20):
+    """Until the registry lists the listeners every case needs and has
+    taken no new one for quiet seconds: Orca registers its listeners one by
+    one, as fast as a loaded machine lets it."""
+    deadline = time.monotonic() + seconds
+    listed, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        now = set(registered_events(session))
+        if now != listed:
+            listed, since = now, time.monotonic()
+        elif NEEDED_LISTENERS <= now and time.monotonic() - since >= quiet:
+            return
+        time.sleep(0.05)
+    raise Timeout(f"timed out waiting for Orca's listeners to settle (listed: {sorted(listed)})")
 
 
 def accessibility_bus(session):
@@ -121,12 +140,12 @@ class Orca:
             env=beside, group=True, name="orca")
         wait_for(20, lambda: "SPEECH OUTPUT" in self.read_log(),
                  f"Orca to start ({self.process.error_output(2000)})")
-        # Orca speaks before the registry has taken all its listeners; a
-        # program started meanwhile may ask which events anyone listens to
-        # and hear of none, then send none. A session started at login has
-        # long been past that.
-        wait_for(20, lambda: {"windowactivate", "objectstatechangedfocused"}
-                 <= set(registered_events(session)), "Orca's listeners to be registered")
+        # Orca can speak before the registry has taken all its listeners. A
+        # Qt program asks the registry which events anyone listens to, then
+        # subscribes to hear of new listeners: one registered in between it
+        # never hears of, and it sends no such event for as long as it runs.
+        # A session started at login has long been past that.
+        wait_until_listeners_settle(session)
 
     def read_log(self):
         with open(self.log, encoding="utf-8", errors="replace") as log:
