@@ -210,6 +210,28 @@ def test_orca(session, orca, vantrel):
 
 
 @pytest.mark.desktops("openbox")
+def test_orca_reads_a_window_it_reaches_after_the_window_took_the_focus(session, orca, vantrel):
+    # Qt's bridge asks the session bus where the accessibility bus is, and
+    # on a busy machine the answer came after the window had been shown and
+    # focused: Qt had nothing to tell the reader then, and Orca said nothing
+    # of the window at all. Here the answer is held (its sender stopped)
+    # until the window is active and Qt has taken the focus.
+    orca.mark_speech()
+    orca.bus_launcher.signal(signal.SIGSTOP)
+    try:
+        window = vantrel(accessible=True, settle=False)
+        wait_for(10, lambda: session.x.active_window() == window.xid, "the window to be active")
+        time.sleep(1)
+    finally:
+        orca.bus_launcher.signal(signal.SIGCONT)
+    wait_for(20, lambda: orca.said(r"^Row 1 name text"),
+             f"the window's focus to be spoken ({orca.in_one_line()})")
+    orca.stop()
+    status = window.close()
+    assert status == 0, f"exit status {status}: {window.program.error_output(2000)}"
+
+
+@pytest.mark.desktops("openbox")
 def test_orca_reads_a_row_in_german(session, orca, vantrel):
     # The program in German, Orca as the session has it: the names are the
     # program's, in German; the role words are Orca's own, so only the

@@ -10,6 +10,7 @@
 #include "vcl/accessible/AccessibleLabel.h"
 #include "vcl/accessible/AccessibleLineEdit.h"
 #include "vcl/accessible/AccessibleScrollArea.h"
+#include "vcl/accessible/ActivationReplay.h"
 #include "vcl/accessible/AtSpiGuard.h"
 #include "vcl/windowing/FormWindow.h"
 
@@ -69,6 +70,7 @@ void InstallAccessibility() {
   }();
   (void)installed;
   InstallAtSpiGuard();
+  ReplayActivationWhenAccessibilityStarts();
 }
 
 void SetAccessibleDescriptionQuietly(QWidget* widget, const QString& description) {

@@ -12,7 +12,9 @@
 //
 // It also stands guard: a scroll area hands out no child past its last
 // (AccessibleScrollArea.h), and requests over the accessibility bus are
-// checked before Qt's bridge acts on them (AtSpiGuard.h).
+// checked before Qt's bridge acts on them (AtSpiGuard.h). And where the
+// bridge comes up after the window has taken the focus, the reader is told
+// of the window and its focus all the same (ActivationReplay.h).
 
 class QString;
 class QWidget;

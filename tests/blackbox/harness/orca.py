@@ -127,7 +127,9 @@ class Orca:
         session.env.update({"SPEECHD_CMD": "/bin/false", "GSETTINGS_BACKEND": "memory"})
         if session.x is not None:
             session.x.remove_root_property("AT_SPI_BUS")
-        session.start([BUS_LAUNCHER, "--launch-immediately"], group=True, name="at-spi-bus")
+        # It also tells programs where the bus is, over the session bus.
+        self.bus_launcher = session.start([BUS_LAUNCHER, "--launch-immediately"], group=True,
+                                          name="at-spi-bus")
         wait_for(10, lambda: "unix" in (accessibility_bus(session) or ""),
                  "the accessibility bus to start")
         open(self.log, "w").close()
