@@ -2,23 +2,17 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
+
+#include "vcl/accessible/AccessibilityStart.h"
 
 namespace vcl {
 
 namespace {
 
-class ActivationWatch final : public QAccessible::ActivationObserver {
- public:
-  void accessibilityActiveChanged(bool active) override {
-    if (active) {
-      // The bridge sets itself up right after it turns accessibility on.
-      QTimer::singleShot(0, QCoreApplication::instance(),
-                         [] { ReplayActivation(QAccessible::updateAccessibility); });
-    }
-  }
-};
+void ReplayActivationToQt() {
+  ReplayActivation(QAccessible::updateAccessibility);
+}
 
 }  // namespace
 
@@ -36,12 +30,7 @@ void ReplayActivation(void (*tell)(QAccessibleEvent*)) {
 }
 
 void ReplayActivationWhenAccessibilityStarts() {
-  static ActivationWatch watch;
-  static const bool watching = [] {
-    QAccessible::installActivationObserver(&watch);
-    return true;
-  }();
-  (void)watching;
+  WhenAccessibilityStarts(ReplayActivationToQt);
 }
 
 }  // namespace vcl

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include "vcl/accessible/AccessibilityStart.h"
 #include "vcl/accessible/AccessibleButton.h"
 #include "vcl/accessible/AtSpiRequestCheck.h"
 #include "vcl/accessible/AtSpiTransientState.h"
@@ -206,26 +207,11 @@ void PutInFront() {
   installed = guard;
 }
 
-// The bridge exports its object right after it turns accessibility on:
-// the guard follows once that call has returned.
-class ActivationWatch final : public QAccessible::ActivationObserver {
- public:
-  void accessibilityActiveChanged(bool active) override {
-    if (active) {
-      QTimer::singleShot(0, QCoreApplication::instance(), PutInFront);
-    }
-  }
-};
-
 }  // namespace
 
 void InstallAtSpiGuard() {
-  static ActivationWatch watch;
-  static const bool watching = [] {
-    QAccessible::installActivationObserver(&watch);
-    return true;
-  }();
-  (void)watching;
+  // The bridge exports its object as it is set up: the guard follows.
+  WhenAccessibilityStarts(PutInFront);
   PutInFront();
   if (QAccessible::isActive()) {
     QTimer::singleShot(0, QCoreApplication::instance(), PutInFront);  // in case it is not out yet
