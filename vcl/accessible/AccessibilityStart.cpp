@@ -13,6 +13,8 @@ namespace {
 
 class StartWatch final : public QAccessible::ActivationObserver {
  public:
+  StartWatch() { QAccessible::installActivationObserver(this); }
+
   void Add(void (*act)()) {
     if (std::find(acts_.begin(), acts_.end(), act) == acts_.end()) {
       acts_.push_back(act);
@@ -35,12 +37,8 @@ class StartWatch final : public QAccessible::ActivationObserver {
 }  // namespace
 
 void WhenAccessibilityStarts(void (*act)()) {
-  static StartWatch* const watch = [] {
-    static StartWatch installed;
-    QAccessible::installActivationObserver(&installed);
-    return &installed;
-  }();
-  watch->Add(act);
+  static StartWatch watch;
+  watch.Add(act);
 }
 
 }  // namespace vcl
