@@ -14,6 +14,7 @@
 #include "vcl/CaretBlink.h"
 #include "vcl/FontConfigLoad.h"
 #include "vcl/PaintBatch.h"
+#include "vcl/SentPixels.h"
 #include "vcl/Translation.h"
 #include "vcl/windowing/DisplayCheck.h"
 
@@ -121,7 +122,8 @@ void TApplication::Initialize() {
   // Qt's own texts (the names of the actions a screen reader offers, its
   // dialogs' buttons) in the language the program speaks.
   InstallQtTranslations();
-  caretBlink_ = std::make_unique<CaretBlinkTimeout>();
+  caretBlink_ = std::make_unique<CaretBlinkTimeout>(CaretBlinkTimeout::kTimeoutMilliseconds,
+                                                    ReleaseSentPixelsSoon);
 }
 
 void TApplication::Run() {

@@ -5,11 +5,11 @@
 
 namespace vcl {
 
-CaretBlinkTimeout::CaretBlinkTimeout(int timeoutMilliseconds)
-    : flashTime_(QApplication::cursorFlashTime()) {
+CaretBlinkTimeout::CaretBlinkTimeout(int timeoutMilliseconds, void (*atRest)())
+    : flashTime_(QApplication::cursorFlashTime()), atRest_(atRest) {
   idle_.setSingleShot(true);
   idle_.setInterval(timeoutMilliseconds);
-  QObject::connect(&idle_, &QTimer::timeout, [this] { SetBlinking(false); });
+  QObject::connect(&idle_, &QTimer::timeout, [this] { Rest(); });
   idle_.start();
   qApp->installEventFilter(this);
 }
@@ -25,6 +25,7 @@ bool CaretBlinkTimeout::eventFilter(QObject*, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::InputMethod:
     case QEvent::FocusIn:
+    case QEvent::ApplicationDeactivate:
       SetBlinking(true);
       idle_.start();
       break;
@@ -32,6 +33,13 @@ bool CaretBlinkTimeout::eventFilter(QObject*, QEvent* event) {
       break;
   }
   return false;
+}
+
+void CaretBlinkTimeout::Rest() {
+  SetBlinking(false);
+  if (atRest_ != nullptr) {
+    atRest_();
+  }
 }
 
 void CaretBlinkTimeout::SetBlinking(bool on) {

@@ -1,7 +1,9 @@
-"""The time labels as the X server shows them once rows have counted: each
-tick paints the digits that changed straight into the window's image and
-sends them in one go, and what reaches the screen is what the program
-paints when the window is uncovered.
+"""The window as the X server shows it. Once rows have counted: each tick
+paints the digits that changed straight into the window's image and sends
+them in one go, and what reaches the screen is what the program paints when
+the window is uncovered. Once the program rests: the memory of the pixels
+the X server holds is given back, and the window shows the same, uncovered
+and repainted in part.
 
     pytest-3 tests/blackbox/test_tick_pixels.py --program build/app/vantrel
 """
@@ -10,7 +12,8 @@ import time
 
 from Xlib import X
 
-from vantrel_ui import ROWS
+from harness import wait_for
+from vantrel_ui import ROWS, row_top
 
 TIMEOUT = 60
 
@@ -32,6 +35,17 @@ def uncover(session, xid):
     time.sleep(0.5)
 
 
+def repaint_whole(session, window):
+    """A line taller and back: the program paints all of its window again,
+    from its widgets (uncovered, it is copied from the X server's pixmap)."""
+    x = session.x
+    client = x.client_geometry(window.xid)
+    for height in (client.height + 1, client.height):
+        x.xdotool("windowsize", window.xid, client.width, height)
+        wait_for(5, lambda: x.client_geometry(window.xid).height == height and window.still(),
+                 f"the window {client.width}x{height} and painted")
+
+
 def test_counted_times_show_what_a_repaint_shows(session, vantrel):
     window = vantrel()
     window.show_all_rows()
@@ -47,3 +61,45 @@ def test_counted_times_show_what_a_repaint_shows(session, vantrel):
     uncover(session, window.xid)
     assert session.x.grab(window.xid) == counted, \
         "the screen showed other pixels than the program paints when the window is uncovered"
+    repaint_whole(session, window)
+    assert session.x.grab(window.xid) == counted, \
+        "the screen showed other pixels than the program paints when it paints the whole window"
+
+
+def anonymous_kib(pid):
+    """The process's private memory that no file backs (its heap)."""
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith("Anonymous:"):
+                return int(line.split()[1])
+    raise AssertionError("no Anonymous line in smaps_rollup")
+
+
+def test_a_resting_window_gives_back_its_pixels_and_shows_the_same(session, vantrel):
+    window = vantrel()
+    window.show_all_rows()
+    client = session.x.client_geometry(window.xid)
+    image_kib = client.width * client.height * 4 // 1024
+    shown = anonymous_kib(window.program.pid)
+    # Ten seconds after the last input (the window's activation).
+    wait_for(20, lambda: anonymous_kib(window.program.pid) <= shown - image_kib // 2,
+             f"the program to give back most of its window's {image_kib} KiB image "
+             f"({shown} KiB before, {anonymous_kib(window.program.pid)} now)")
+    resting = session.x.grab(window.xid)
+    uncover(session, window.xid)
+    assert session.x.grab(window.xid) == resting, \
+        "the window showed other pixels when uncovered after its memory was given back"
+    # Row 1's check box, time and focus repainted over memory given back,
+    # which rows 2 to 11 share pages with.
+    window.click_run_box(1)
+    time.sleep(5.5)  # the first change repainted by Qt, the next ones straight
+    window.click_run_box(1)
+    time.sleep(0.5)
+    counted = session.x.grab(window.xid)
+    below_row_1 = row_top(2) * (len(counted) // client.height)  # bytes a line
+    assert counted != resting, "row 1 did not change on the screen"
+    assert counted[below_row_1:] == resting[below_row_1:], \
+        "rows 2 to 11 changed on the screen when row 1 was repainted"
+    repaint_whole(session, window)
+    assert session.x.grab(window.xid) == counted, \
+        "the screen showed other pixels than the program paints when it paints the whole window"

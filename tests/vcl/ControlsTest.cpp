@@ -324,17 +324,33 @@ TEST(Timer, ARestingTimerTicksAgainOnItsOldBeat) {
 
 namespace {
 
+int rests = 0;
+
+void CountRest() {
+  ++rests;
+}
+
 TEST(CaretBlink, StopsWhenIdleAndStartsAgainOnInput) {
   QApplication::setCursorFlashTime(1000);
   vcl::TForm form(nullptr);
   auto* edit = new vcl::TEdit(&form);
   edit->SetParent(&form);
   form.Show();
+  rests = 0;
   {
-    vcl::CaretBlinkTimeout blink(50);  // a real timer, only quicker
+    vcl::CaretBlinkTimeout blink(50, CountRest);  // a real timer, only quicker
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::cursorFlashTime() == 0; }, 5000));
+    EXPECT_EQ(rests, 1);
     QTest::keyClick(edit->Handle(), Qt::Key_A);
     EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return rests == 2; }, 5000));
+    // Leaving the program for another is its last input: it rests again
+    // after it.
+    QEvent leaving(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &leaving);
+    EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return rests == 3; }, 5000));
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
   }
   EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
 }
