@@ -12,7 +12,7 @@ import time
 
 from Xlib import X
 
-from harness import wait_for
+from harness import poll, wait_for
 from vantrel_ui import ROWS, row_top
 
 TIMEOUT = 60
@@ -79,12 +79,25 @@ def test_a_resting_window_gives_back_its_pixels_and_shows_the_same(session, vant
     window = vantrel()
     window.show_all_rows()
     client = session.x.client_geometry(window.xid)
+    # A click below the rows, on the form itself, is the last input; the
+    # window's image painted whole again after it, then given back at rest
+    # ten seconds after the click.
+    session.x.click(window.xid, client.width // 2, client.height - 8)
+    repaint_whole(session, window)
     image_kib = client.width * client.height * 4 // 1024
-    shown = anonymous_kib(window.program.pid)
-    # Ten seconds after the last input (the window's activation).
-    wait_for(20, lambda: anonymous_kib(window.program.pid) <= shown - image_kib // 2,
-             f"the program to give back most of its window's {image_kib} KiB image "
-             f"({shown} KiB before, {anonymous_kib(window.program.pid)} now)")
+    # Measured from the most it held since (a sanitizer's build keeps
+    # growing its heap meanwhile).
+    most = [anonymous_kib(window.program.pid)]
+
+    def given_back():
+        now = anonymous_kib(window.program.pid)
+        most[0] = max(most[0], now)
+        return now <= most[0] - image_kib // 2
+
+    if not poll(20, given_back):
+        raise AssertionError(f"the program gave back less than half its window's {image_kib} "
+                             f"KiB image (it held up to {most[0]} KiB, now "
+                             f"{anonymous_kib(window.program.pid)})")
     resting = session.x.grab(window.xid)
     uncover(session, window.xid)
     assert session.x.grab(window.xid) == resting, \
