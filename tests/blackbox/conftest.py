@@ -104,7 +104,13 @@ def vantrel(request, session, program):
     for window in started:
         if window.stopped:
             continue
-        status = window.close() if window.alive() else window.program.status()
+        try:
+            status = window.close() if window.alive() else window.program.status()
+        except AssertionError as failed:
+            # What the desktop showed when the close could not be done.
+            where = failures.leave(session, request.node.nodeid.split("::")[-1],
+                                   request.config.getoption("--artifacts"))
+            pytest.fail(f"the program could not be closed: {failed}\n\n{where}")
         if status != 0:
             where = failures.leave(session, request.node.nodeid.split("::")[-1],
                                    request.config.getoption("--artifacts"))

@@ -166,7 +166,8 @@ class SwayXwayland(DisplayKind):
         command: WM_DELETE_WINDOW on Xwayland, xdg_toplevel's close on
         Wayland)."""
         if not command(session, f'[title="^{title}$"] kill'):
-            raise AssertionError(f"sway has no window titled {title} to close")
+            raise AssertionError(f"sway has no window titled {title} to close (its windows: "
+                                 f"{windows(session)})")
 
     def stop(self, session):
         # Alone first, so that it removes its Xwayland's lock file and sockets.
