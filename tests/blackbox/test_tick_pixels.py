@@ -10,6 +10,7 @@ and repainted in part.
 
 import time
 
+import pytest
 from Xlib import X
 
 from harness import poll, wait_for
@@ -75,6 +76,7 @@ def anonymous_kib(pid):
     raise AssertionError("no Anonymous line in smaps_rollup")
 
 
+@pytest.mark.ctest_timeout(120)  # the program's ten-second rest, then five counted seconds
 def test_a_resting_window_gives_back_its_pixels_and_shows_the_same(session, vantrel):
     window = vantrel()
     window.show_all_rows()
