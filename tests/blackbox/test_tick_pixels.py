@@ -89,16 +89,17 @@ def test_a_resting_window_gives_back_its_pixels_and_shows_the_same(session, vant
     image_kib = client.width * client.height * 4 // 1024
     # Measured from the most it held since (a sanitizer's build keeps
     # growing its heap meanwhile).
-    most = [anonymous_kib(window.program.pid)]
+    most = anonymous_kib(window.program.pid)
 
     def given_back():
+        nonlocal most
         now = anonymous_kib(window.program.pid)
-        most[0] = max(most[0], now)
-        return now <= most[0] - image_kib // 2
+        most = max(most, now)
+        return now <= most - image_kib // 2
 
     if not poll(20, given_back):
         raise AssertionError(f"the program gave back less than half its window's {image_kib} "
-                             f"KiB image (it held up to {most[0]} KiB, now "
+                             f"KiB image (it held up to {most} KiB, now "
                              f"{anonymous_kib(window.program.pid)})")
     resting = session.x.grab(window.xid)
     uncover(session, window.xid)

@@ -66,11 +66,11 @@ void IgnoreUpdate(QAccessibleEvent*) {}
 void InstallAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(LayerInterface);
+    ReplayActivationWhenAccessibilityStarts();
     return true;
   }();
   (void)installed;
   InstallAtSpiGuard();
-  ReplayActivationWhenAccessibilityStarts();
 }
 
 void SetAccessibleDescriptionQuietly(QWidget* widget, const QString& description) {
