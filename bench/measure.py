@@ -20,6 +20,7 @@ import os
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -34,6 +35,9 @@ from vantrel_ui import ROWS, TITLE, MainWindow  # noqa: E402
 # figures are those of a program left waiting.
 SETTLE_SECONDS = 12
 ROWS_STARTED_SETTLE_SECONDS = 5  # after the rows are started, before they are measured
+# How long a session side by side waits for the slowest beside it to be
+# ready to measure (Orca can take half a minute to read a loaded session).
+TOGETHER_TIMEOUT_SECONDS = 180
 
 # Each target: its name, the figure it judges and the comparison with its
 # limit (a number, or a function of the figures too). Ratios are to the
@@ -164,11 +168,21 @@ def wait_until_quiet(orca, quiet=3, seconds=90):
         time.sleep(0.5)
 
 
-def steady_state(program, idle, busy, screen_reader=False, env=None):
+def steady_state(program, idle, busy, screen_reader=False, env=None, together=None):
     """Memory once settled, then CPU and wake-ups over idle seconds with no
     row running and over busy seconds with eleven. With screen_reader, Orca
     reads the session (as the black-box Orca case starts it), and its CPU
-    is measured alongside."""
+    is measured alongside. together, a barrier shared with the sessions
+    beside it, makes them all measure each phase over the same seconds."""
+    try:
+        return measure_session(program, idle, busy, screen_reader, env, together)
+    except BaseException:
+        if together:
+            together.abort()  # the others stop waiting for this one
+        raise
+
+
+def measure_session(program, idle, busy, screen_reader, env, together):
     with Session("openbox") as session:
         orca = Orca(session) if screen_reader else None
         window = MainWindow.start(session, program, accessible=screen_reader, env=env,
@@ -195,6 +209,11 @@ def steady_state(program, idle, busy, screen_reader=False, env=None):
                 time.sleep(ROWS_STARTED_SETTLE_SECONDS)
                 if orca:
                     wait_until_quiet(orca)
+            if together:
+                # A session with Orca is ready seconds after one without: a
+                # window of its own would end while the others are being
+                # torn down, their load counted in its figures alone.
+                together.wait(TOGETHER_TIMEOUT_SECONDS)
             for meter in meters.values():
                 meter.start()
             time.sleep(seconds)
@@ -264,10 +283,12 @@ def measure(build, runs, idle, busy):
     print(f"steady state: {runs} of each side by side, {idle:g} s idle, then {busy:g} s with "
           f"eleven rows running; the program also with Orca reading it, the baseline also "
           f"without X shared memory", flush=True)
-    jobs = ([(steady_state, program, idle, busy)] * runs
-            + [(steady_state, baseline, idle, busy)] * runs
-            + [(steady_state, program, idle, busy, True)] * runs
-            + [(steady_state, baseline, idle, busy, False, {"QT_XCB_NO_MITSHM": "1"})] * runs
+    together = threading.Barrier(4 * runs)
+    jobs = ([(steady_state, program, idle, busy, False, None, together)] * runs
+            + [(steady_state, baseline, idle, busy, False, None, together)] * runs
+            + [(steady_state, program, idle, busy, True, None, together)] * runs
+            + [(steady_state, baseline, idle, busy, False, {"QT_XCB_NO_MITSHM": "1"},
+                together)] * runs
             + [(tick_lateness, [os.path.join(build, "bench", "vantrel_tickprobe"),
                                 str(int(busy))], busy),
                (tick_lateness, [baseline, "--probe", str(int(busy))], busy)])
