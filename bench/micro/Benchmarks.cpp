@@ -21,6 +21,7 @@
 #include "forms/MainForm.h"
 #include "vcl/Application.h"
 #include "vcl/FormDescription.h"
+#include "vcl/PaintBatch.h"
 #include "vcl/StandardControls.h"
 
 // Every allocation in this program is counted.
@@ -129,6 +130,30 @@ void BM_TickElevenRunningRowsReaderOn(benchmark::State& state) {
   QAccessible::setActive(false);
 }
 BENCHMARK(BM_TickElevenRunningRowsReaderOn);
+
+// The same ticks as the timer delivers them, in a paint batch, in a window
+// tall enough to show every row: the changed glyphs of each label painted
+// straight into the window's image, as on X11 (here the offscreen
+// platform's). The clock moves a second at each of the rows' readings, so
+// that each tick changes two digits of most labels.
+constexpr int kAllRowsHeight = 240;  // as the whole-program benchmark makes it
+void BM_TickElevenRunningRowsPainted(benchmark::State& state) {
+  auto form = ShownMainWindow();
+  form->SetClientHeight(kAllRowsHeight);
+  for (counting::TRowController* row : *form->Rows) {
+    row->RunBox->SetChecked(true);
+    row->RunBoxClicked();
+  }
+  QApplication::processEvents();
+  for (auto _ : state) {
+    {
+      const vcl::PaintBatch batch;
+      form->Timer1Timer(form->Timer1);
+    }
+    QApplication::processEvents();  // what Qt was left to paint
+  }
+}
+BENCHMARK(BM_TickElevenRunningRowsPainted);
 
 void BM_TickElevenStoppedRows(benchmark::State& state) {
   auto form = ShownMainWindow();

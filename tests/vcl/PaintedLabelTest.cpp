@@ -91,6 +91,15 @@ class SideBySide {
   QImage Qt() const { return Screen(qt_); }
   QImage Ours() const { return Screen(ours_); }
 
+  // The window's background and text colours, under and in both labels.
+  void SetColours(const QColor& background, const QColor& text) {
+    QPalette palette = window_.palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    window_.setPalette(palette);
+    QApplication::processEvents();
+  }
+
   void SetEnabled(bool enabled) {
     qt_->setEnabled(enabled);
     ours_->setEnabled(enabled);
@@ -192,6 +201,29 @@ TEST(PaintedLabelTest, ShowsTheSamePixelsAsQtsLabelAtEveryTickInEachStyleAndFont
 
 TEST(PaintedLabelTest, PaintedInABatchShowsTheSamePixelsAsQtsLabelAtEveryTick) {
   ShowEveryTickInEachStyleAndFont(true);
+}
+
+// A tick paints the changed glyphs over the background Qt painted last,
+// with the pen it drew the text with: once either has changed (a new
+// palette, a theme), what a tick paints is still what Qt's label shows.
+TEST(PaintedLabelTest, PaintedInABatchGivesQtsPixelsAfterTheColoursChange) {
+  SideBySide labels(Fonts()[0]);
+  const auto everyTickTwice = [&](const char* colours) {
+    for (int pass = 1; pass <= 2; ++pass) {
+      for (const QString& text : kTicks) {
+        labels.Show(text, true);
+        EXPECT_EQ(labels.Ours(), labels.Qt())
+            << colours << ", pass " << pass << ", " << text.toStdString();
+      }
+    }
+  };
+  everyTickTwice("the style's colours");
+  labels.SetColours(QColor(0, 0, 96), QColor(255, 255, 0));
+  everyTickTwice("yellow on dark blue");
+  labels.SetColours(QColor(0, 0, 96), QColor(255, 96, 96));
+  everyTickTwice("red on the same dark blue");
+  labels.SetColours(QColor(0, 0, 97), QColor(255, 96, 96));
+  everyTickTwice("red on a blue one step lighter");
 }
 
 TEST(PaintedLabelTest, RepaintsOnlyTheGlyphsThatChanged) {
