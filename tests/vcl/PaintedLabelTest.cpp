@@ -208,22 +208,23 @@ TEST(PaintedLabelTest, PaintedInABatchShowsTheSamePixelsAsQtsLabelAtEveryTick) {
 // palette, a theme), what a tick paints is still what Qt's label shows.
 TEST(PaintedLabelTest, PaintedInABatchGivesQtsPixelsAfterTheColoursChange) {
   SideBySide labels(Fonts()[0]);
-  const auto everyTickTwice = [&](const char* colours) {
-    for (int pass = 1; pass <= 2; ++pass) {
-      for (const QString& text : kTicks) {
-        labels.Show(text, true);
-        EXPECT_EQ(labels.Ours(), labels.Qt())
-            << colours << ", pass " << pass << ", " << text.toStdString();
-      }
+  const auto everyTick = [&](const char* colours) {
+    std::size_t straight = 0;  // changes painted in the batch, not by Qt
+    for (const QString& text : kTicks) {
+      labels.paints.areas.clear();
+      labels.Show(text, true);
+      EXPECT_EQ(labels.Ours(), labels.Qt()) << colours << ", " << text.toStdString();
+      straight += labels.paints.areas.empty() ? 1 : 0;
     }
+    EXPECT_GE(straight, kTicks.size() / 2) << colours;
   };
-  everyTickTwice("the style's colours");
+  everyTick("the style's colours");
   labels.SetColours(QColor(0, 0, 96), QColor(255, 255, 0));
-  everyTickTwice("yellow on dark blue");
+  everyTick("yellow on dark blue");
   labels.SetColours(QColor(0, 0, 96), QColor(255, 96, 96));
-  everyTickTwice("red on the same dark blue");
+  everyTick("red on the same dark blue");
   labels.SetColours(QColor(0, 0, 97), QColor(255, 96, 96));
-  everyTickTwice("red on a blue one step lighter");
+  everyTick("red on a blue one step lighter");
 }
 
 TEST(PaintedLabelTest, RepaintsOnlyTheGlyphsThatChanged) {
