@@ -131,12 +131,15 @@ void BM_TickElevenRunningRowsReaderOn(benchmark::State& state) {
 }
 BENCHMARK(BM_TickElevenRunningRowsReaderOn);
 
+// A client height that shows every row, as the whole-program benchmark
+// makes the window.
+constexpr int kAllRowsHeight = 240;
+
 // The same ticks as the timer delivers them, in a paint batch, in a window
 // tall enough to show every row: the changed glyphs of each label painted
 // straight into the window's image, as on X11 (here the offscreen
 // platform's). The clock moves a second at each of the rows' readings, so
 // that each tick changes two digits of most labels.
-constexpr int kAllRowsHeight = 240;  // as the whole-program benchmark makes it
 void BM_TickElevenRunningRowsPainted(benchmark::State& state) {
   auto form = ShownMainWindow();
   form->SetClientHeight(kAllRowsHeight);

@@ -101,21 +101,23 @@ def vantrel(request, session, program):
     report = getattr(request.node, "report_call", None)
     if report is None or report.failed:
         return  # the case's own failure tells; the session ends the rest
+
+    def fail(why):
+        # With what the desktop showed at the end of the case.
+        where = failures.leave(session, request.node.nodeid.split("::")[-1],
+                               request.config.getoption("--artifacts"))
+        pytest.fail(f"{why}\n\n{where}")
+
     for window in started:
         if window.stopped:
             continue
         try:
             status = window.close() if window.alive() else window.program.status()
         except AssertionError as failed:
-            # What the desktop showed when the close could not be done.
-            where = failures.leave(session, request.node.nodeid.split("::")[-1],
-                                   request.config.getoption("--artifacts"))
-            pytest.fail(f"the program could not be closed: {failed}\n\n{where}")
+            fail(f"the program could not be closed: {failed}")
         if status != 0:
-            where = failures.leave(session, request.node.nodeid.split("::")[-1],
-                                   request.config.getoption("--artifacts"))
-            pytest.fail(f"the program exited with status {status}: "
-                        f"{window.program.error_output(2000)}\n\n{where}")
+            fail(f"the program exited with status {status}: "
+                 f"{window.program.error_output(2000)}")
 
 
 class CaseTimeout(AssertionError):
