@@ -79,9 +79,14 @@ class TimeInAPanel {
         .convertToFormat(QImage::Format_RGB32);
   }
 
-  // What a full repaint of the window shows.
+  // What a full repaint of the window shows. (A window's repaint leaves
+  // its opaque children, the panel here, as they are in its backing store:
+  // each widget is repainted.)
   QImage Repainted() {
     window.repaint();
+    for (QWidget* each : window.findChildren<QWidget*>()) {
+      each->repaint();
+    }
     return Screen();
   }
 
