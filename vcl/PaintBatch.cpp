@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/WindowPlace.h"
+
 namespace vcl {
 
 namespace {
@@ -33,35 +35,6 @@ struct Batches {
 Batches& State() {
   static Batches batches;
   return batches;
-}
-
-// Whether area of widget shows whole in its window: inside each parent,
-// under no sibling above it. (QWidget::visibleRegion() tells the same with
-// regions, at several times the cost.)
-bool ShowsWhole(const QWidget& widget, QRect area) {
-  const QWidget* inner = &widget;
-  while (!inner->isWindow()) {
-    const QWidget* parent = inner->parentWidget();
-    if (parent == nullptr) {
-      return false;
-    }
-    area.translate(inner->pos());
-    if (!parent->rect().contains(area)) {
-      return false;
-    }
-    const QObjectList& siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(inner) + 1; i < siblings.size(); ++i) {
-      const QObject* sibling = siblings[i];
-      if (sibling->isWidgetType()) {
-        const auto* above = static_cast<const QWidget*>(sibling);
-        if (!above->isWindow() && above->isVisible() && above->geometry().intersects(area)) {
-          return false;
-        }
-      }
-    }
-    inner = parent;
-  }
-  return true;
 }
 
 // The window's backing store, when it can be painted on now as one image.
@@ -88,14 +61,16 @@ void PaintIn(QWidget& window, std::span<const Taken> taken) {
   };
   QPaintDevice* device = PaintableStore(window);
   std::vector<Placed> placed;
+  placed.reserve(taken.size());
   QRegion region;
   for (const Taken& each : taken) {
     QWidget& widget = *each.widget;
-    if (device == nullptr || !widget.isVisible() || !ShowsWhole(widget, each.area)) {
+    WindowPlace& place = each.painter->Place();
+    if (device == nullptr || !widget.isVisible() || !place.ShowsWhole(widget, each.area)) {
       widget.update(each.area);
       continue;
     }
-    placed.push_back({&each, widget.mapTo(&window, QPoint(0, 0))});
+    placed.push_back({&each, place.Offset(widget)});
     region += each.area.translated(placed.back().offset);
   }
   if (placed.empty()) {
@@ -154,14 +129,21 @@ void PaintBatch::PaintTaken() {
   std::vector<Taken> taken;
   std::swap(taken, State().taken);
   std::erase_if(taken, [](const Taken& each) { return each.widget == nullptr; });  // gone since
-  // Window by window, in the order first taken (mostly all in one).
-  while (!taken.empty()) {
-    QWidget* window = taken.front().widget->window();
-    const auto others = std::stable_partition(taken.begin(), taken.end(), [&](const Taken& each) {
-      return each.widget->window() == window;
-    });
-    PaintIn(*window, std::span<const Taken>(taken.begin(), others));
-    taken.erase(taken.begin(), others);
+  // Window by window (mostly all in one), grouped without a buffer.
+  const auto windowOf = [](const Taken& each) {
+    return each.painter->Place().Window(*each.widget);
+  };
+  for (auto first = taken.begin(); first != taken.end();) {
+    QWidget* window = windowOf(*first);
+    const auto others = std::partition(first, taken.end(),
+                                       [&](const Taken& each) { return windowOf(each) == window; });
+    PaintIn(*window, std::span<const Taken>(first, others));
+    first = others;
+  }
+  // The room goes back to the next batch, unless painting took more.
+  taken.clear();
+  if (State().taken.empty()) {
+    std::swap(taken, State().taken);
   }
 }
 

@@ -19,6 +19,8 @@ class QWidget;
 
 namespace vcl {
 
+class WindowPlace;
+
 // A widget that paints some of its changes through a batch.
 class PaintsInBatch {
  public:
@@ -30,6 +32,9 @@ class PaintsInBatch {
 
   // Once every area of the window is given, before it is sent to the screen.
   virtual void Finish(QImage& store) = 0;
+
+  // Where the widget stands in its window, kept by it.
+  virtual WindowPlace& Place() = 0;
 
  protected:
   ~PaintsInBatch() = default;

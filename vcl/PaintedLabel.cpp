@@ -524,7 +524,7 @@ void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region
   if (!PaintBatch::PaintsInPlace()) {
     return;  // never painted over here: nothing to keep
   }
-  QWidget* top = window();
+  QWidget* top = place_.Window(*this);
   QBackingStore* store = top->backingStore();
   const QPaintEngine* engine = painter.paintEngine();
   if (store == nullptr || engine == nullptr || store->paintDevice() == nullptr ||
@@ -533,7 +533,7 @@ void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region
     return;
   }
   const QImage& image = *static_cast<const QImage*>(store->paintDevice());
-  const QPoint offset = mapTo(top, QPoint(0, 0));
+  const QPoint offset = place_.Offset(*this);
   if (top != backgroundWindow_ || offset != backgroundOffset_ || background_.size() != size() ||
       background_.format() != image.format()) {
     background_ = QImage(size(), image.format());
@@ -558,8 +558,8 @@ void PaintedLabel::ForgetBackground() {
 
 // Whether the background under area is known as it is now.
 bool PaintedLabel::BackgroundKnown(const QRect& area) const {
-  if (background_.isNull() || window() != backgroundWindow_ ||
-      mapTo(window(), QPoint(0, 0)) != backgroundOffset_) {
+  if (background_.isNull() || place_.Window(*this) != backgroundWindow_ ||
+      place_.Offset(*this) != backgroundOffset_) {
     return false;
   }
   // Mostly the whole label, since its last full paint.
@@ -570,7 +570,10 @@ bool PaintedLabel::BackgroundKnown(const QRect& area) const {
 // The pen the label's text is drawn with, if the style draws it as the
 // glyphs are drawn; worked out again only when what it depends on changes.
 const QBrush* PaintedLabel::GlyphPen() {
-  const PenKey key{palette().cacheKey(), isEnabled(), isActiveWindow(), style(), glyphs_,
+  // The colour group is what being enabled, in the active window or behind
+  // a modal one makes of the palette, as the style's option takes it.
+  const QPalette& colours = palette();
+  const PenKey key{colours.cacheKey(), colours.currentColorGroup(), style(), glyphs_,
                    foregroundRole()};
   if (!(key == penKey_)) {
     QStyleOption option;

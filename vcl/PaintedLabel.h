@@ -37,6 +37,7 @@
 
 #include "vcl/GlyphChange.h"
 #include "vcl/PaintBatch.h"
+#include "vcl/WindowPlace.h"
 #include "vcl/accessible/AccessibleLabel.h"
 
 namespace vcl {
@@ -61,6 +62,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
  protected:
   bool PaintOver(QImage& store, const QPoint& offset, const QRect& area) override;
   void Finish(QImage& store) override;
+  WindowPlace& Place() override { return place_; }
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -90,6 +92,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   mutable bool glyphsLooked_ = false;
   mutable std::unique_ptr<struct FitCache> fit_;
   QElapsedTimer enabledChanged_;
+  mutable WindowPlace place_;
   // What lies under the label in its window's backing store, as Qt last
   // painted it there before the glyphs (its parents' backgrounds): a tick
   // paints changed glyphs over it (PaintBatch.h). Known where Qt painted
@@ -101,8 +104,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   // What the pen the glyphs are painted with over it depends on, and the pen.
   struct PenKey {
     qint64 palette = 0;
-    bool enabled = false;
-    bool active = false;
+    int group = 0;  // the palette's colour group now: enabled, active
     const QStyle* style = nullptr;
     const DigitGlyphs* glyphs = nullptr;
     int role = 0;

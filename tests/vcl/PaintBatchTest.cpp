@@ -151,6 +151,35 @@ std::vector<Case> Cases() {
                  QColor(255, 120, 120));
        },
        TickInBatch, true},
+      // Where it stands and what covers it, changed after it was last shown.
+      {"after_its_panel_moved",  // by copying its pixels: its background is known elsewhere
+       [](TimeInAPanel& shown) { shown.panel->move(shown.panel->pos() + QPoint(7, 5)); },
+       TickInBatch, true},
+      {"moved_to_another_panel",
+       [](TimeInAPanel& shown) {
+         auto* other = new QWidget(&shown.window);
+         other->setGeometry(30, 40, 150, 40);
+         other->show();
+         shown.label->setParent(other);
+         shown.label->show();
+       },
+       TickInBatch, false},
+      {"under_a_sibling_raised_over_it",
+       [](TimeInAPanel& shown) {
+         QWidget* sibling = Sibling(shown, LastDigit(shown), QColor(255, 120, 120));
+         sibling->lower();
+         QApplication::processEvents();
+         sibling->raise();
+       },
+       TickInBatch, true},
+      {"under_a_sibling_shown_again_over_it",
+       [](TimeInAPanel& shown) {
+         QWidget* sibling = Sibling(shown, LastDigit(shown), QColor(255, 120, 120));
+         sibling->hide();
+         QApplication::processEvents();
+         sibling->show();
+       },
+       TickInBatch, true},
       {"partly_outside_its_parent",
        [](TimeInAPanel& shown) {
          shown.panel->resize(LastDigit(shown).right() - 1, shown.panel->height());
