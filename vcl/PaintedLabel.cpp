@@ -302,6 +302,17 @@ class GlyphScratch {
     top_ = 0;
   }
 
+  // Fills area of to, placed at where, row by row with the colour of each
+  // of area's rows (32-bit pixels).
+  static void FillRows(const std::vector<QRgb>& colours, const QRect& area, QImage& to,
+                       const QPoint& where) {
+    uchar* target = to.bits() + where.y() * to.bytesPerLine() + where.x() * 4;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+      std::fill_n(reinterpret_cast<QRgb*>(target), area.width(), colours[row]);
+      target += to.bytesPerLine();
+    }
+  }
+
   // Copies area of from to to at where, row by row (the same format).
   static void CopyRows(const QImage& from, const QRect& area, QImage& to, const QPoint& where) {
     const qsizetype pixel = from.depth() / 8;
@@ -333,6 +344,25 @@ class GlyphScratch {
 GlyphScratch& Scratch() {
   static GlyphScratch scratch;
   return scratch;
+}
+
+// The colour of each row of image, when all of it is known, it holds 32-bit
+// pixels and each of its rows is of one colour (a plain background, or one
+// shaded from top to bottom); else none. A tick then fills its rows instead
+// of reading them back.
+std::vector<QRgb> RowColours(const QImage& image, const QRegion& known) {
+  if (image.depth() != 32 || image.width() == 0 || !(QRegion(image.rect()) - known).isEmpty()) {
+    return {};
+  }
+  std::vector<QRgb> colours(static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    if (!std::all_of(row, row + image.width(), [&](QRgb pixel) { return pixel == row[0]; })) {
+      return {};
+    }
+    colours[static_cast<std::size_t>(y)] = row[0];
+  }
+  return colours;
 }
 
 }  // namespace
@@ -547,12 +577,14 @@ void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region
     copy.drawImage(part.topLeft(), image, part.translated(offset));
   }
   backgroundKnown_ += region;
+  backgroundRows_ = RowColours(background_, backgroundKnown_);
 }
 
 void PaintedLabel::ForgetBackground() {
   if (!background_.isNull()) {
     background_ = QImage();
     backgroundKnown_ = QRegion();
+    backgroundRows_.clear();
   }
 }
 
@@ -610,7 +642,11 @@ bool PaintedLabel::PaintOver(QImage& store, const QPoint& offset, const QRect& a
   // From the label's coordinates to the strip's: whole pixels, so that each
   // glyph falls on the same fraction of a pixel as in the window.
   const QPoint shift = scratch.Slot(reach, store) - reach.topLeft();
-  GlyphScratch::CopyRows(background_, area, scratch.Image(), area.topLeft() + shift);
+  if (backgroundRows_.empty()) {
+    GlyphScratch::CopyRows(background_, area, scratch.Image(), area.topLeft() + shift);
+  } else {
+    GlyphScratch::FillRows(backgroundRows_, area, scratch.Image(), area.topLeft() + shift);
+  }
   glyphs_->Gather(origin + QPointF(shift), placed_, area.translated(shift), &scratch.Indexes(),
                   &scratch.Positions());
   scratch.Queue(glyphs_, *pen, area.translated(shift), area.topLeft() + offset);

@@ -99,6 +99,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   // it since the label last moved or changed its looks.
   QImage background_;
   QRegion backgroundKnown_;
+  std::vector<QRgb> backgroundRows_;  // its rows' colours, when each is of one
   const QWidget* backgroundWindow_ = nullptr;
   QPoint backgroundOffset_;  // of the label in that window
   // What the pen the glyphs are painted with over it depends on, and the pen.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -128,6 +129,15 @@ QWidget* Sibling(TimeInAPanel& shown, const QRect& where, const QColor& colour) 
   return sibling;
 }
 
+// Shades the panel's background along gradient, from blue to yellow.
+void Shade(TimeInAPanel& shown, QLinearGradient gradient) {
+  gradient.setColorAt(0, QColor(40, 60, 200));
+  gradient.setColorAt(1, QColor(250, 230, 90));
+  QPalette palette = shown.panel->palette();
+  palette.setBrush(QPalette::Window, QBrush(gradient));
+  shown.panel->setPalette(palette);
+}
+
 std::vector<Case> Cases() {
   return {
       {"shown_whole", Nothing, TickInBatch, false},
@@ -144,6 +154,13 @@ std::vector<Case> Cases() {
                  QColor(255, 120, 120));
        },
        TickInBatch, false},
+      // Kept as one colour a row, or as pixels when the rows vary.
+      {"over_a_background_shaded_downwards",
+       [](TimeInAPanel& shown) { Shade(shown, QLinearGradient(0, 20, 0, 40)); }, TickInBatch,
+       false},
+      {"over_a_background_shaded_sideways",
+       [](TimeInAPanel& shown) { Shade(shown, QLinearGradient(20, 0, 80, 0)); }, TickInBatch,
+       false},
       {"partly_under_a_sibling_above_it",
        [](TimeInAPanel& shown) {
          const QRect digit = LastDigit(shown);
