@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/PaintRegion.h"
 #include "vcl/WindowPlace.h"
 
 namespace vcl {
@@ -61,8 +62,9 @@ void PaintIn(QWidget& window, std::span<const Taken> taken) {
   };
   QPaintDevice* device = PaintableStore(window);
   std::vector<Placed> placed;
+  std::vector<QRect> areas;  // in the window
   placed.reserve(taken.size());
-  QRegion region;
+  areas.reserve(taken.size());
   for (const Taken& each : taken) {
     QWidget& widget = *each.widget;
     WindowPlace& place = each.painter->Place();
@@ -71,11 +73,12 @@ void PaintIn(QWidget& window, std::span<const Taken> taken) {
       continue;
     }
     placed.push_back({&each, place.Offset(widget)});
-    region += each.area.translated(placed.back().offset);
+    areas.push_back(each.area.translated(placed.back().offset));
   }
   if (placed.empty()) {
     return;
   }
+  const QRegion region = RegionOf(areas);
   QBackingStore* store = window.backingStore();
   store->beginPaint(region);
   auto& image = *static_cast<QImage*>(store->paintDevice());
