@@ -346,12 +346,12 @@ GlyphScratch& Scratch() {
   return scratch;
 }
 
-// The colour of each row of image, when all of it is known, it holds 32-bit
-// pixels and each of its rows is of one colour (a plain background, or one
-// shaded from top to bottom); else none. A tick then fills its rows instead
-// of reading them back.
-std::vector<QRgb> RowColours(const QImage& image, const QRegion& known) {
-  if (image.depth() != 32 || image.width() == 0 || !(QRegion(image.rect()) - known).isEmpty()) {
+// The colour of each row of image, when it holds 32-bit pixels and each of
+// its rows is of one colour (a plain background, or one shaded from top to
+// bottom); else none. A tick then fills its rows instead of reading them
+// back.
+std::vector<QRgb> RowColours(const QImage& image) {
+  if (image.depth() != 32 || image.width() == 0) {
     return {};
   }
   std::vector<QRgb> colours(static_cast<std::size_t>(image.height()));
@@ -577,13 +577,15 @@ void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region
     copy.drawImage(part.topLeft(), image, part.translated(offset));
   }
   backgroundKnown_ += region;
-  backgroundRows_ = RowColours(background_, backgroundKnown_);
+  backgroundWhole_ = (QRegion(background_.rect()) - backgroundKnown_).isEmpty();
+  backgroundRows_ = backgroundWhole_ ? RowColours(background_) : std::vector<QRgb>();
 }
 
 void PaintedLabel::ForgetBackground() {
   if (!background_.isNull()) {
     background_ = QImage();
     backgroundKnown_ = QRegion();
+    backgroundWhole_ = false;
     backgroundRows_.clear();
   }
 }
@@ -595,8 +597,8 @@ bool PaintedLabel::BackgroundKnown(const QRect& area) const {
     return false;
   }
   // Mostly the whole label, since its last full paint.
-  return backgroundKnown_.rectCount() == 1 ? backgroundKnown_.boundingRect().contains(area)
-                                           : (QRegion(area) - backgroundKnown_).isEmpty();
+  return (backgroundWhole_ && rect().contains(area)) ||
+         (QRegion(area) - backgroundKnown_).isEmpty();
 }
 
 // The pen the label's text is drawn with, if the style draws it as the

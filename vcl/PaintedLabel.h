@@ -99,6 +99,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   // it since the label last moved or changed its looks.
   QImage background_;
   QRegion backgroundKnown_;
+  bool backgroundWhole_ = false;      // known under all of the label
   std::vector<QRgb> backgroundRows_;  // its rows' colours, when each is of one
   const QWidget* backgroundWindow_ = nullptr;
   QPoint backgroundOffset_;  // of the label in that window
