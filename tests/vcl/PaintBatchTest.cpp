@@ -129,6 +129,15 @@ QWidget* Sibling(TimeInAPanel& shown, const QRect& where, const QColor& colour) 
   return sibling;
 }
 
+// A sibling over the last digit, put out of its way (away) until the label
+// is shown again, then brought back (back).
+void SiblingBackOver(TimeInAPanel& shown, void (QWidget::*away)(), void (QWidget::*back)()) {
+  QWidget* sibling = Sibling(shown, LastDigit(shown), QColor(255, 120, 120));
+  (sibling->*away)();
+  QApplication::processEvents();
+  (sibling->*back)();
+}
+
 // Shades the panel's background along gradient, from blue to yellow.
 void Shade(TimeInAPanel& shown, QLinearGradient gradient) {
   gradient.setColorAt(0, QColor(40, 60, 200));
@@ -182,20 +191,10 @@ std::vector<Case> Cases() {
        },
        TickInBatch, false},
       {"under_a_sibling_raised_over_it",
-       [](TimeInAPanel& shown) {
-         QWidget* sibling = Sibling(shown, LastDigit(shown), QColor(255, 120, 120));
-         sibling->lower();
-         QApplication::processEvents();
-         sibling->raise();
-       },
+       [](TimeInAPanel& shown) { SiblingBackOver(shown, &QWidget::lower, &QWidget::raise); },
        TickInBatch, true},
       {"under_a_sibling_shown_again_over_it",
-       [](TimeInAPanel& shown) {
-         QWidget* sibling = Sibling(shown, LastDigit(shown), QColor(255, 120, 120));
-         sibling->hide();
-         QApplication::processEvents();
-         sibling->show();
-       },
+       [](TimeInAPanel& shown) { SiblingBackOver(shown, &QWidget::hide, &QWidget::show); },
        TickInBatch, true},
       {"partly_outside_its_parent",
        [](TimeInAPanel& shown) {
