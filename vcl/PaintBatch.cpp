@@ -68,11 +68,11 @@ void PaintIn(QWidget& window, std::span<const Taken> taken) {
   for (const Taken& each : taken) {
     QWidget& widget = *each.widget;
     WindowPlace& place = each.painter->Place();
-    if (device == nullptr || !widget.isVisible() || !place.ShowsWhole(widget, each.area)) {
+    if (device == nullptr || !widget.isVisible() || !place.ShowsWhole(each.area)) {
       widget.update(each.area);
       continue;
     }
-    placed.push_back({&each, place.Offset(widget)});
+    placed.push_back({&each, place.Offset()});
     areas.push_back(each.area.translated(placed.back().offset));
   }
   if (placed.empty()) {
@@ -133,9 +133,7 @@ void PaintBatch::PaintTaken() {
   std::swap(taken, State().taken);
   std::erase_if(taken, [](const Taken& each) { return each.widget == nullptr; });  // gone since
   // Window by window (mostly all in one), grouped without a buffer.
-  const auto windowOf = [](const Taken& each) {
-    return each.painter->Place().Window(*each.widget);
-  };
+  const auto windowOf = [](const Taken& each) { return each.painter->Place().Window(); };
   for (auto first = taken.begin(); first != taken.end();) {
     QWidget* window = windowOf(*first);
     const auto others = std::partition(first, taken.end(),

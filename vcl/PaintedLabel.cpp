@@ -554,7 +554,7 @@ void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region
   if (!PaintBatch::PaintsInPlace()) {
     return;  // never painted over here: nothing to keep
   }
-  QWidget* top = place_.Window(*this);
+  QWidget* top = place_.Window();
   QBackingStore* store = top->backingStore();
   const QPaintEngine* engine = painter.paintEngine();
   if (store == nullptr || engine == nullptr || store->paintDevice() == nullptr ||
@@ -563,7 +563,7 @@ void PaintedLabel::KeepBackground(const QPainter& painter, const QRegion& region
     return;
   }
   const QImage& image = *static_cast<const QImage*>(store->paintDevice());
-  const QPoint offset = place_.Offset(*this);
+  const QPoint offset = place_.Offset();
   if (top != backgroundWindow_ || offset != backgroundOffset_ || background_.size() != size() ||
       background_.format() != image.format()) {
     background_ = QImage(size(), image.format());
@@ -592,8 +592,8 @@ void PaintedLabel::ForgetBackground() {
 
 // Whether the background under area is known as it is now.
 bool PaintedLabel::BackgroundKnown(const QRect& area) const {
-  if (background_.isNull() || place_.Window(*this) != backgroundWindow_ ||
-      place_.Offset(*this) != backgroundOffset_) {
+  if (background_.isNull() || place_.Window() != backgroundWindow_ ||
+      place_.Offset() != backgroundOffset_) {
     return false;
   }
   // Mostly the whole label, since its last full paint.

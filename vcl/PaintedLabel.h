@@ -92,7 +92,7 @@ class PaintedLabel final : public QLabel, public ShownTextSource, public PaintsI
   mutable bool glyphsLooked_ = false;
   mutable std::unique_ptr<struct FitCache> fit_;
   QElapsedTimer enabledChanged_;
-  mutable WindowPlace place_;
+  mutable WindowPlace place_{*this};
   // What lies under the label in its window's backing store, as Qt last
   // painted it there before the glyphs (its parents' backgrounds): a tick
   // paints changed glyphs over it (PaintBatch.h). Known where Qt painted

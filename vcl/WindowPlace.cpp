@@ -86,31 +86,30 @@ bool WalkShowsWhole(const QWidget& widget, QRect area) {
 
 }  // namespace
 
-void WindowPlace::Refresh(const QWidget& widget) {
+void WindowPlace::Refresh() {
   const std::uint64_t now = ChangesSoFar();
-  if (now == changes_ && &widget == widget_) {
+  if (now == changes_) {
     return;
   }
   changes_ = now;
-  widget_ = &widget;
-  window_ = widget.window();
-  offset_ = widget.mapTo(window_, QPoint(0, 0));
-  wholeShows_ = WalkShowsWhole(widget, widget.rect());
+  window_ = widget_.window();
+  offset_ = widget_.mapTo(window_, QPoint(0, 0));
+  wholeShows_ = WalkShowsWhole(widget_, widget_.rect());
 }
 
-QWidget* WindowPlace::Window(const QWidget& widget) {
-  Refresh(widget);
+QWidget* WindowPlace::Window() {
+  Refresh();
   return window_;
 }
 
-QPoint WindowPlace::Offset(const QWidget& widget) {
-  Refresh(widget);
+QPoint WindowPlace::Offset() {
+  Refresh();
   return offset_;
 }
 
-bool WindowPlace::ShowsWhole(const QWidget& widget, const QRect& area) {
-  Refresh(widget);
-  return (wholeShows_ && widget.rect().contains(area)) || WalkShowsWhole(widget, area);
+bool WindowPlace::ShowsWhole(const QRect& area) {
+  Refresh();
+  return (wholeShows_ && widget_.rect().contains(area)) || WalkShowsWhole(widget_, area);
 }
 
 }  // namespace vcl

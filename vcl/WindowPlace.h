@@ -19,27 +19,30 @@ class QWidget;
 
 namespace vcl {
 
+// Where one widget stands; it lives no longer than the widget.
 class WindowPlace {
  public:
-  // widget's window.
-  QWidget* Window(const QWidget& widget);
+  explicit WindowPlace(const QWidget& widget) : widget_(widget) {}
 
-  // Where widget's top left is in its window.
-  QPoint Offset(const QWidget& widget);
+  // The widget's window.
+  QWidget* Window();
 
-  // Whether area (in widget's coordinates) shows whole in widget's window:
+  // Where the widget's top left is in its window.
+  QPoint Offset();
+
+  // Whether area (in the widget's coordinates) shows whole in its window:
   // inside each of its parents, under no sibling above it or above one of
   // its parents.
-  bool ShowsWhole(const QWidget& widget, const QRect& area);
+  bool ShowsWhole(const QRect& area);
 
  private:
-  void Refresh(const QWidget& widget);
+  void Refresh();
 
+  const QWidget& widget_;
   std::uint64_t changes_ = 0;  // the count of changes when last worked out
-  const QWidget* widget_ = nullptr;
   QWidget* window_ = nullptr;
   QPoint offset_;
-  bool wholeShows_ = false;  // the whole of widget shows
+  bool wholeShows_ = false;  // the whole of the widget shows
 };
 
 }  // namespace vcl
